@@ -1,0 +1,331 @@
+#include "engine/scene/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "engine/io/Prefab.h"
+#include "engine/io/SceneBuilder.h"
+#include "engine/platform/Engine.h"
+#include "engine/reflect/Registry.h"
+
+namespace engine {
+
+SceneManager::SceneManager()
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)) {
+    persistent_->loaded_ = true;
+}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+
+void SceneManager::addSearchFolder(std::filesystem::path folder) {
+    searchFolders_.push_back(std::move(folder));
+}
+
+std::optional<std::filesystem::path> SceneManager::sceneFile(std::string_view name) const {
+    for (const auto& folder : searchFolders_) {
+        auto file = folder / (std::string(name) + ".json");
+        if (std::filesystem::exists(file)) return file;
+    }
+    return std::nullopt;
+}
+
+int SceneManager::buildIndexOf(std::string_view name) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+void SceneManager::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+
+void SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error(fmt::format("there is no scene with build index {}", buildIndex));
+        return;
+    }
+    pendingLoad_ = buildList_[buildIndex];
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->sceneName_ = std::string(name);
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+bool SceneManager::loadPending() const { return pendingLoad_.has_value() || !asyncLoads_.empty(); }
+
+void SceneManager::advanceAsyncLoads() {
+    // The file is read and checked over a few frames; the switch waits for activation.
+    for (auto& load : asyncLoads_) {
+        if (load->done_) continue;
+        if (load->stage_ == 0 && !sceneFile(load->sceneName_)) {
+            Log::error(fmt::format("scene \"{}\" is not in the build", load->sceneName_));
+            load->failed_ = load->done_ = true;
+            continue;
+        }
+        if (load->stage_ < 3) {
+            ++load->stage_;
+            load->progress_ = 0.3f * static_cast<float>(load->stage_);
+            if (load->stage_ == 3) load->progress_ = 0.9f;
+            continue;
+        }
+        if (!load->allowSceneActivation) continue;
+        pendingLoad_ = load->sceneName_;
+        load->progress_ = 1.f;
+        load->done_ = true;
+    }
+    std::erase_if(asyncLoads_, [](auto& l) { return l->done_; });
+}
+
+void SceneManager::processPendingLoad() {
+    if (!pendingLoad_) return;
+    const std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    switchTo(name);
+}
+
+bool SceneManager::loadSceneNow(std::string_view name) { return switchTo(std::string(name)); }
+
+bool SceneManager::switchTo(const std::string& name) {
+    auto file = sceneFile(name);
+    if (!file) {
+        Log::error(fmt::format("scene \"{}\" not found in the scene folders", name));
+        return false;
+    }
+    std::string error;
+    auto doc = readJsonFile(*file, error);
+    if (!doc) {
+        Log::error(error);
+        return false;
+    }
+    auto& engine = Engine::current();
+    SceneBuilder builder(engine.assets(), Registry::global(), this);
+    auto roots = builder.buildScene(*doc, file->string());
+    if (!builder.errors().empty()) {
+        for (const auto& e : builder.errors()) Log::error(e.text());
+        Log::error(fmt::format("scene \"{}\" was not loaded", name));
+        return false;
+    }
+    // Single mode: everything but the objects that survive loads goes.
+    flushDestroyQueue(engine.time().time());
+    for (auto& s : scenes_) unload(*s);
+    scenes_.clear();
+
+    auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
+    Scene* raw = scene.get();
+    for (auto& r : roots) {
+        r->setSceneRecursive(raw);
+        raw->roots_.push_back(std::move(r));
+    }
+    scenes_.push_back(std::move(scene));
+    active_ = raw;
+    for (auto& hook : loadedHooks_) hook(*raw);
+    raw->loaded_ = true;
+    for (std::size_t i = 0; i < raw->roots_.size(); ++i) {
+        SceneObject* root = raw->roots_[i].get();
+        if (root->activeSelf() && !root->destroyQueued()) root->activateHierarchy();
+    }
+    return true;
+}
+
+void SceneManager::unload(Scene& scene) {
+    auto& lifecycle = Engine::current().lifecycle();
+    std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
+        for (auto& c : o.components_) lifecycle.destroy(*c);
+        for (auto& child : o.children_) finish(*child);
+    };
+    for (auto& root : scene.roots_) {
+        if (root->activeInHierarchy()) root->deactivateHierarchy();
+    }
+    for (auto& root : scene.roots_) {
+        root->markDestroyed();
+        finish(*root);
+    }
+    scene.loaded_ = false;
+    scene.roots_.clear();
+    if (active_ == &scene) active_ = nullptr;
+}
+
+void SceneManager::unloadAll() {
+    flushDestroyQueue(0.0);
+    for (auto& s : scenes_) unload(*s);
+    scenes_.clear();
+    unload(*persistent_);
+    persistent_->loaded_ = true;
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+SceneObject* SceneManager::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Scene* s : loadedScenes()) {
+        for (std::size_t i = 0; i < s->rootCount(); ++i) {
+            SceneObject* root = s->root(i);
+            if (root->destroyQueued() || root->name() != first) continue;
+            if (slash == std::string_view::npos) return root;
+            if (SceneObject* found = root->findDescendant(path.substr(slash + 1))) return found;
+        }
+    }
+    return nullptr;
+}
+
+void SceneManager::placeRoot(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    SceneObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->setSceneRecursive(parent->scene_);
+        parent->children_.push_back(std::move(object));
+    } else {
+        Scene* scene = active_ ? active_ : persistent_.get();
+        raw->setSceneRecursive(scene);
+        scene->roots_.push_back(std::move(object));
+    }
+    if (raw->scene_ && raw->scene_->loaded_ && raw->activeInHierarchy()) raw->activateHierarchy();
+}
+
+SceneObject& SceneManager::createObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *object;
+    placeRoot(std::move(object), parent);
+    return ref;
+}
+
+SceneObject* SceneManager::instantiate(const Prefab& prefab, const glm::vec3& position,
+                                       const glm::quat& rotation, SceneObject* parent) {
+    SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
+    auto object = builder.buildPrefab(prefab);
+    if (!object) {
+        for (const auto& e : builder.errors()) Log::error(e.text());
+        return nullptr;
+    }
+    object->transform().setPosition(position);
+    object->transform().setRotation(rotation);
+    SceneObject* raw = object.get();
+    placeRoot(std::move(object), nullptr);
+    if (parent) raw->setParent(parent, true);
+    return raw;
+}
+
+SceneObject* SceneManager::instantiate(const SceneObject& original, const glm::vec3& position,
+                                       const glm::quat& rotation, SceneObject* parent) {
+    SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
+    auto object = builder.copyObject(original);
+    if (!object) {
+        for (const auto& e : builder.errors()) Log::error(e.text());
+        return nullptr;
+    }
+    object->setName(original.name() + "(Clone)");
+    object->transform().setPosition(position);
+    object->transform().setRotation(rotation);
+    SceneObject* raw = object.get();
+    placeRoot(std::move(object), nullptr);
+    if (parent) raw->setParent(parent, true);
+    return raw;
+}
+
+void SceneManager::destroy(SceneObject& object, float delay) {
+    if (object.destroyQueued()) return;
+    PendingDestroy p;
+    p.object = &object;
+    if (delay > 0.f) {
+        p.dueNow = false;
+        p.due = Engine::current().time().time() + delay;
+    } else {
+        object.markDestroyed();
+    }
+    destroyQueue_.push_back(std::move(p));
+}
+
+void SceneManager::destroy(Component& component, float delay) {
+    if (component.destroyQueued_) return;
+    PendingDestroy p;
+    p.component = &component;
+    if (delay > 0.f) {
+        p.dueNow = false;
+        p.due = Engine::current().time().time() + delay;
+    } else {
+        component.destroyQueued_ = true;
+        component.markDead();
+    }
+    destroyQueue_.push_back(std::move(p));
+}
+
+void SceneManager::dontDestroyOnLoad(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    Scene* from = root->scene_;
+    if (!from || from == persistent_.get()) return;
+    auto& roots = from->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
+    if (it == roots.end()) return;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    roots.erase(it);
+    owned->setSceneRecursive(persistent_.get());
+    persistent_->roots_.push_back(std::move(owned));
+}
+
+void SceneManager::destroyNow(SceneObject& object) {
+    auto& lifecycle = Engine::current().lifecycle();
+    if (object.activeInHierarchy() && object.scene_ && object.scene_->loaded_) {
+        object.deactivateHierarchy();
+    }
+    std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
+        for (auto& c : o.components_) lifecycle.destroy(*c);
+        for (auto& child : o.children_) finish(*child);
+    };
+    finish(object);
+    if (object.parent_) {
+        object.parent_->detachChild(&object);  // frees it
+    } else if (object.scene_) {
+        auto& roots = object.scene_->roots_;
+        std::erase_if(roots, [&](auto& p) { return p.get() == &object; });
+    }
+}
+
+void SceneManager::destroyNow(Component& component) {
+    Engine::current().lifecycle().destroy(component);
+    auto& list = component.object_->components_;
+    std::erase_if(list, [&](auto& p) { return p.get() == &component; });
+}
+
+void SceneManager::flushDestroyQueue(double now) {
+    // Destroying may queue more (onDestroy of one thing destroys another); loop until quiet.
+    for (int round = 0; round < 8 && !destroyQueue_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) {
+            if (!p.dueNow && p.due > now + 1e-7) {
+                later.push_back(std::move(p));
+            } else {
+                due.push_back(std::move(p));
+            }
+        }
+        destroyQueue_ = std::move(later);
+        for (auto& p : due) {
+            // Something freed already (a child of an object destroyed first) has nothing left
+            // to do; a delayed destroy of something destroyed meanwhile neither.
+            if (SceneObject* object = p.object.raw()) {
+                if (!p.dueNow && !object->alive()) continue;
+                object->markDestroyed();
+                destroyNow(*object);
+            } else if (Component* component = p.component.raw()) {
+                if (!p.dueNow && !component->alive()) continue;
+                component->destroyQueued_ = true;
+                component->markDead();
+                destroyNow(*component);
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "game/GameComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstant.h"
+#include "game/core/GameConstants.h"
+
+namespace game {
+
+void registerGameComponents() {
+    auto& r = engine::Registry::global();
+    r.add<GameConstant>("GameConstant");
+    r.add<EventManager>("EventManager");
+}
+
+void resetGameState() {
+    GameConstants::ResetForNewRun();
+    EventManager::ResetForNewRun();
+}
+
+}  // namespace game
