@@ -46,6 +46,7 @@ void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); 
 void Engine::runFrame(double unscaledSeconds) {
     const int fixedSteps = time_.beginFrame(unscaledSeconds);
     Log::setFrame(time_.frameCount());
+    input_.beginFrame(time_.frameCount());
     for (auto* s : systems_) s->beginFrame();
 
     lifecycle_.runStarts();

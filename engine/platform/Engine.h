@@ -9,6 +9,7 @@
 
 #include "engine/component/ComponentLifecycle.h"
 #include "engine/core/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -52,6 +53,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     ComponentLifecycle& lifecycle() { return lifecycle_; }
     Assets& assets() { return assets_; }
+    Input& input() { return input_; }
 
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
@@ -85,6 +87,7 @@ private:
     RoutineScheduler routines_;
     TimedCalls timedCalls_;
     Assets assets_;
+    Input input_;
     SceneManager scenes_;
     std::vector<EngineSystem*> systems_;
     std::map<std::type_index, std::shared_ptr<void>> services_;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Named virtual axes (-1..1, exactly 0 when released) and buttons, fed by several sources at
+// once: the on-screen pads, the keyboard, a game controller, the autopilot, a scenario. An axis
+// reads the value of largest magnitude among its sources. Machines read only this; they never
+// look at devices.
+class Input {
+public:
+    static Input& current();
+
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view source, std::string_view name, float value);
+    void clearSource(std::string_view source);
+
+    // Held buttons by name ("Handbrake", ...), from any source.
+    bool button(std::string_view name) const;
+    void setButton(std::string_view source, std::string_view name, bool held);
+
+    // The back key: Escape on desktop, the back button on phones. A press counts in the next
+    // frame that begins, and backPressed() is true for that one frame.
+    bool backPressed() const { return backPressedFrame_ == frame_; }
+    void pressBack() { backPending_ = true; }
+
+    // Device acceleration in g (x right, y up, z towards the player), as a phone reports it.
+    glm::vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(const glm::vec3& a) { acceleration_ = a; }
+
+    // Engine side: a new frame begins (presses of the last frame expire).
+    void beginFrame(std::uint64_t frame);
+    void reset();
+
+private:
+    std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>> axes_;
+    std::map<std::string, std::map<std::string, bool, std::less<>>, std::less<>> buttons_;
+    glm::vec3 acceleration_{0.f, -1.f, 0.f};
+    std::uint64_t frame_ = 0;
+    std::uint64_t backPressedFrame_ = ~0ull;
+    bool backPending_ = false;
+};
+
+}  // namespace engine
