@@ -1,0 +1,12 @@
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+
+void TextLabel::describe(ClassBuilder<TextLabel>& c) {
+    c.doc("Text on a canvas.");
+    c.field("text", &TextLabel::text, "What it says");
+    c.field("fontSize", &TextLabel::fontSize, "Height in reference pixels (1280 x 720)");
+    c.field("color", &TextLabel::color, "Text colour");
+}
+
+}  // namespace engine
