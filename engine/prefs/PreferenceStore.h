@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+static_assert(sizeof(int) == 4, "stored ints are 32-bit");
+static_assert(sizeof(float) == 4, "stored floats are 32-bit");
+
+// The order of the alternatives is the order of PreferenceType.
+enum class PreferenceType { Int, Float, String };
+using PreferenceValue = std::variant<int, float, std::string>;
+using PreferenceMap = std::map<std::string, PreferenceValue, std::less<>>;
+
+PreferenceType typeOf(const PreferenceValue& value);
+
+// The player's progress and settings, one typed value per case-sensitive key. A read never fails:
+// an absent key, or one that holds another type, gives the default that the read supplies.
+// Everything runs on the main thread, so there are no locks.
+class PreferenceStore {
+  public:
+    virtual ~PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int getInt(std::string_view key, int def = 0) const;
+    float getFloat(std::string_view key, float def = 0.f) const;
+    std::string getString(std::string_view key, std::string def = "") const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    // For tests and tools: the game itself never forgets anything the player earned.
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+  protected:
+    PreferenceStore() = default;
+
+    // The returned value stays valid until the next write.
+    virtual const PreferenceValue* find(std::string_view key) const = 0;
+    virtual void store(std::string_view key, PreferenceValue value) = 0;
+    virtual void erase(std::string_view key) = 0;
+    virtual void eraseAll() = 0;
+};
+
+}  // namespace engine
