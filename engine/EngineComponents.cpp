@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<ScenarioProbe>("ScenarioProbe");
 }
 
 }  // namespace engine
