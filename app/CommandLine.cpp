@@ -30,13 +30,18 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = cli.exit(e);
-        if (exitCode != 0) exitCode = 2;
+        if (exitCode != 0)
+            exitCode = 2;
         return std::nullopt;
     }
-    if (!scenario.empty()) cmd.scenario = scenario;
-    if (!dataDir.empty()) cmd.dataDir = dataDir;
-    if (!screenshot.empty()) cmd.screenshot = screenshot;
-    if (!assets.empty()) cmd.assetDir = assets;
+    if (!scenario.empty())
+        cmd.scenario = scenario;
+    if (!dataDir.empty())
+        cmd.dataDir = dataDir;
+    if (!screenshot.empty())
+        cmd.screenshot = screenshot;
+    if (!assets.empty())
+        cmd.assetDir = assets;
     return cmd;
 }
 

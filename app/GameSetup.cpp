@@ -18,7 +18,8 @@ namespace {
 bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir,
                    std::string& error) {
     auto doc = engine::readJsonFile(assetDir / "settings" / "build.json", error);
-    if (!doc) return false;
+    if (!doc)
+        return false;
     if (!doc->contains("scenes") || !(*doc)["scenes"].is_array() || (*doc)["scenes"].empty()) {
         error = (assetDir / "settings" / "build.json").string() + ": needs a \"scenes\" list";
         return false;
@@ -35,7 +36,8 @@ void installPreferences(const CommandLine& cmd) {
     }
     const auto folder = cmd.dataDir.value_or(engine::defaultDataDir());
     auto store = std::make_unique<engine::SqlitePreferenceStore>(folder);
-    if (cmd.freshData || cmd.scenario) store->deleteAll();
+    if (cmd.freshData || cmd.scenario)
+        store->deleteAll();
     engine::Prefs::install(std::move(store));
 }
 
@@ -45,11 +47,15 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     (void)headless;
     engine::registerEngineComponents();
     game::registerGameComponents();
-    if (!readBuildList(engine, cmd.assetDir, error)) return false;
-    if (!cmd.checkScenes) installPreferences(cmd);
+    if (!readBuildList(engine, cmd.assetDir, error))
+        return false;
+    if (!cmd.checkScenes)
+        installPreferences(cmd);
     return true;
 }
 
-std::optional<int> runWindow(engine::Engine&, const CommandLine&) { return std::nullopt; }
+std::optional<int> runWindow(engine::Engine&, const CommandLine&) {
+    return std::nullopt;
+}
 
 }  // namespace app

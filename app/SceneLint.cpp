@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
-    if (!std::filesystem::exists(folder)) return files;
+    if (!std::filesystem::exists(folder))
+        return files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
             files.push_back(entry.path());
@@ -33,7 +34,8 @@ bool report(const std::filesystem::path& file, const engine::SceneBuilder& build
         std::fprintf(stderr, "%s\n", readError.c_str());
         return false;
     }
-    for (const auto& e : builder.errors()) std::fprintf(stderr, "%s\n", e.text().c_str());
+    for (const auto& e : builder.errors())
+        std::fprintf(stderr, "%s\n", e.text().c_str());
     (void)file;
     return builder.errors().empty();
 }
@@ -47,8 +49,10 @@ int checkScenes(engine::Engine& engine, const std::filesystem::path& assetDir) {
         ++checked;
         std::string error;
         engine::SceneBuilder builder(engine.assets(), engine::Registry::global());
-        if (auto doc = engine::readJsonFile(file, error)) builder.buildScene(*doc, file.string());
-        if (!report(file, builder, error)) ++bad;
+        if (auto doc = engine::readJsonFile(file, error))
+            builder.buildScene(*doc, file.string());
+        if (!report(file, builder, error))
+            ++bad;
     }
     for (const auto& file : jsonFiles(assetDir / "prefabs")) {
         ++checked;
@@ -58,7 +62,8 @@ int checkScenes(engine::Engine& engine, const std::filesystem::path& assetDir) {
         if (auto prefab = engine.assets().load<engine::Prefab>(relative, error)) {
             builder.buildPrefab(*prefab);
         }
-        if (!report(file, builder, error)) ++bad;
+        if (!report(file, builder, error))
+            ++bad;
     }
     for (const auto& name : engine.scenes().buildList()) {
         if (!engine.scenes().sceneFile(name)) {

@@ -38,9 +38,11 @@ int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
 
 int runHeadless(engine::Engine& engine, const app::CommandLine& cmd) {
     const std::string scene = cmd.scene.value_or(engine.scenes().buildList().front());
-    if (!engine.scenes().loadSceneNow(scene)) return 2;
+    if (!engine.scenes().loadSceneNow(scene))
+        return 2;
     const long frames = cmd.frames > 0 ? cmd.frames : 600;
-    for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.runFrame(cmd.frameTime);
+    for (long i = 0; i < frames && !engine.quitRequested(); ++i)
+        engine.runFrame(cmd.frameTime);
     std::printf("ran %ld frames of \"%s\" headless; now in \"%s\"\n", frames, scene.c_str(),
                 engine.scenes().activeSceneName().c_str());
     return 0;
@@ -51,10 +53,12 @@ int runHeadless(engine::Engine& engine, const app::CommandLine& cmd) {
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto cmd = app::parseCommandLine(argc, argv, exitCode);
-    if (!cmd) return exitCode;
+    if (!cmd)
+        return exitCode;
 
     const bool headless = cmd->headless || cmd->checkScenes || cmd->scenario || !displayAvailable();
-    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (headless)
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     engine::Engine engine(engine::Engine::Options{cmd->assetDir});
     std::string error;
@@ -62,10 +66,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "parkbuilder: %s\n", error.c_str());
         return 2;
     }
-    if (cmd->checkScenes) return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
-    if (cmd->scenario) return runScenario(engine, *cmd, *cmd->scenario);
+    if (cmd->checkScenes)
+        return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
+    if (cmd->scenario)
+        return runScenario(engine, *cmd, *cmd->scenario);
     if (!headless) {
-        if (auto window = app::runWindow(engine, *cmd)) return *window;
+        if (auto window = app::runWindow(engine, *cmd))
+            return *window;
         std::fprintf(stderr, "parkbuilder: no window could be opened; running headless\n");
     }
     if (!cmd->scene && cmd->frames == 0) {

@@ -23,13 +23,16 @@ void ScenarioProbe::StartCounting() {
     startRoutine("CountUp");
 }
 
-void ScenarioProbe::StopCounting() { stopRoutine("CountUp"); }
+void ScenarioProbe::StopCounting() {
+    stopRoutine("CountUp");
+}
 
 Routine ScenarioProbe::CountUp() {
     for (;;) {
         co_await WaitSeconds{countInterval};
         ++count_;
-        if (label) label->text = std::to_string(count_);
+        if (label)
+            label->text = std::to_string(count_);
     }
 }
 
@@ -43,6 +46,8 @@ void ScenarioProbe::Ring() {
     Prefs::setInt(prefKey, Prefs::getInt(prefKey) + 1);
 }
 
-void ScenarioProbe::WritePref(int value) { Prefs::setInt(prefKey, value); }
+void ScenarioProbe::WritePref(int value) {
+    Prefs::setInt(prefKey, value);
+}
 
 }  // namespace engine

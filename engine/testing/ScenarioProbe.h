@@ -11,8 +11,8 @@ namespace engine {
 // A small component that the headless player's own self-test scenes use to show that timed
 // calls, routines, buttons and preference writes work end to end. Game scenes do not use it.
 class ScenarioProbe : public Component {
-public:
-    Ref<TextLabel> label;     // shows the count of the counting routine
+  public:
+    Ref<TextLabel> label;  // shows the count of the counting routine
     std::string prefKey = "ProbeValue";
     float countInterval = 1.f;
 
@@ -24,7 +24,7 @@ public:
 
     static void describe(ClassBuilder<ScenarioProbe>& c);
 
-private:
+  private:
     Routine CountUp();
     int count_ = 0;
 };

@@ -22,7 +22,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string str(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string str(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
 
 bool numbersClose(double a, double b, double tolerance) {
     return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
@@ -34,9 +36,11 @@ bool sameValue(const Json& actual, const Json& expected, double tolerance) {
         return numbersClose(actual.get<double>(), expected.get<double>(), tolerance);
     }
     if (actual.is_array() && expected.is_array()) {
-        if (actual.size() != expected.size()) return false;
+        if (actual.size() != expected.size())
+            return false;
         for (std::size_t i = 0; i < actual.size(); ++i) {
-            if (!sameValue(actual[i], expected[i], tolerance)) return false;
+            if (!sameValue(actual[i], expected[i], tolerance))
+                return false;
         }
         return true;
     }
@@ -55,7 +59,9 @@ std::string requireString(const Json& check, const char* key, std::string& out) 
     return {};
 }
 
-std::string missing(const std::string& path) { return fmt::format("no object at \"{}\"", path); }
+std::string missing(const std::string& path) {
+    return fmt::format("no object at \"{}\"", path);
+}
 
 }  // namespace
 
@@ -89,13 +95,17 @@ void ScenarioRunner::Context::runSeconds(double realSeconds) {
     runFrames(std::lround(realSeconds / runner_.options_.frameTime));
 }
 
-double ScenarioRunner::Context::frameTime() const { return runner_.options_.frameTime; }
+double ScenarioRunner::Context::frameTime() const {
+    return runner_.options_.frameTime;
+}
 
 bool ScenarioRunner::Context::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
     const long limit = std::lround(timeoutSeconds / runner_.options_.frameTime);
     for (long i = 0; i <= limit; ++i) {
-        if (done()) return true;
-        if (engine_.quitRequested()) return false;
+        if (done())
+            return true;
+        if (engine_.quitRequested())
+            return false;
         engine_.runFrame(runner_.options_.frameTime);
     }
     return done();
@@ -108,29 +118,37 @@ SceneObject* ScenarioRunner::Context::find(const std::string& path) const {
 Component* ScenarioRunner::Context::findComponent(const std::string& path,
                                                   const std::string& className) const {
     SceneObject* object = find(path);
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     for (const auto& c : object->components()) {
-        if (c->alive() && c->className() == className) return c.get();
+        if (c->alive() && c->className() == className)
+            return c.get();
     }
     return nullptr;
 }
 
-std::size_t ScenarioRunner::Context::stepLogStart() const { return runner_.stepLogStart_; }
+std::size_t ScenarioRunner::Context::stepLogStart() const {
+    return runner_.stepLogStart_;
+}
 
-bool ScenarioRunner::Context::quitRequested() const { return engine_.quitRequested(); }
+bool ScenarioRunner::Context::quitRequested() const {
+    return engine_.quitRequested();
+}
 
 // ---- built-in steps and checks ----
 
 namespace {
 
 std::string stepWait(const Json& s, ScenarioRunner::Context& ctx) {
-    if (!s["wait"].is_number()) return "\"wait\" takes seconds";
+    if (!s["wait"].is_number())
+        return "\"wait\" takes seconds";
     ctx.runSeconds(s["wait"].get<double>());
     return {};
 }
 
 std::string stepFrames(const Json& s, ScenarioRunner::Context& ctx) {
-    if (!s["frames"].is_number_integer()) return "\"frames\" takes a whole number";
+    if (!s["frames"].is_number_integer())
+        return "\"frames\" takes a whole number";
     ctx.runFrames(s["frames"].get<long>());
     return {};
 }
@@ -138,12 +156,15 @@ std::string stepFrames(const Json& s, ScenarioRunner::Context& ctx) {
 std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
     const std::string path = str(s["press"]);
     SceneObject* object = ctx.find(path);
-    if (!object) return missing(path);
+    if (!object)
+        return missing(path);
     Button* button = object->getComponent<Button>();
-    if (!button) return fmt::format("\"{}\" has no Button", path);
+    if (!button)
+        return fmt::format("\"{}\" has no Button", path);
     const bool expectRefused = s.value("refused", false);
     const bool clicked = button->click();
-    if (clicked && expectRefused) return fmt::format("\"{}\" could be pressed", path);
+    if (clicked && expectRefused)
+        return fmt::format("\"{}\" could be pressed", path);
     if (!clicked && !expectRefused) {
         return fmt::format("\"{}\" cannot be pressed ({})", path,
                            !object->activeInHierarchy() ? "inactive"
@@ -175,12 +196,16 @@ MethodArg argFrom(const Json& j, ArgKind kind, ScenarioRunner::Context& ctx) {
 std::string stepCall(const Json& s, ScenarioRunner::Context& ctx) {
     const std::string path = str(s["call"]);
     std::string type, method;
-    if (auto e = requireString(s, "component", type); !e.empty()) return e;
-    if (auto e = requireString(s, "method", method); !e.empty()) return e;
+    if (auto e = requireString(s, "component", type); !e.empty())
+        return e;
+    if (auto e = requireString(s, "method", method); !e.empty())
+        return e;
     Component* c = ctx.findComponent(path, type);
-    if (!c) return fmt::format("\"{}\" has no {} component", path, type);
+    if (!c)
+        return fmt::format("\"{}\" has no {} component", path, type);
     const MethodInfo* m = c->classInfo()->method(method);
-    if (!m) return fmt::format("{} has no method \"{}\"", type, method);
+    if (!m)
+        return fmt::format("{} has no method \"{}\"", type, method);
     if ((m->arg == ArgKind::None) != !s.contains("arg")) {
         return fmt::format("{}.{} takes {}", type, method, argKindName(m->arg));
     }
@@ -197,7 +222,8 @@ std::string stepCall(const Json& s, ScenarioRunner::Context& ctx) {
 std::string holdAxes(const Json& axes, double seconds, ScenarioRunner::Context& ctx) {
     Input& input = ctx.engine().input();
     for (auto it = axes.begin(); it != axes.end(); ++it) {
-        if (!it.value().is_number()) return fmt::format("axis \"{}\" needs a number", it.key());
+        if (!it.value().is_number())
+            return fmt::format("axis \"{}\" needs a number", it.key());
         input.setAxis("scenario", it.key(), it.value().get<float>());
     }
     ctx.runSeconds(seconds);
@@ -216,7 +242,8 @@ std::string stepHold(const Json& s, ScenarioRunner::Context& ctx) {
 }
 
 std::string stepHoldAxes(const Json& s, ScenarioRunner::Context& ctx) {
-    if (!s["holdAxes"].is_object()) return "\"holdAxes\" takes { axis: value, ... }";
+    if (!s["holdAxes"].is_object())
+        return "\"holdAxes\" takes { axis: value, ... }";
     return holdAxes(s["holdAxes"], s.value("seconds", 0.0), ctx);
 }
 
@@ -228,28 +255,32 @@ std::string stepBack(const Json&, ScenarioRunner::Context& ctx) {
 
 std::string stepTilt(const Json& s, ScenarioRunner::Context& ctx) {
     const Json& t = s["tilt"];
-    if (!t.is_array() || t.size() != 3) return "\"tilt\" takes [x, y, z] in g";
+    if (!t.is_array() || t.size() != 3)
+        return "\"tilt\" takes [x, y, z] in g";
     ctx.engine().input().setAcceleration({t[0].get<float>(), t[1].get<float>(), t[2].get<float>()});
     return {};
 }
 
 std::string stepSetPref(const Json& s, ScenarioRunner::Context&) {
     std::string error;
-    if (!ScenarioRunner::applyPrefs(s["setPref"], error)) return error;
+    if (!ScenarioRunner::applyPrefs(s["setPref"], error))
+        return error;
     return {};
 }
 
 std::string checkActive(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["active"]);
     SceneObject* o = ctx.find(path);
-    if (!o) return missing(path);
+    if (!o)
+        return missing(path);
     return o->activeInHierarchy() ? "" : fmt::format("\"{}\" is inactive", path);
 }
 
 std::string checkInactive(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["inactive"]);
     SceneObject* o = ctx.find(path);
-    if (!o) return missing(path);
+    if (!o)
+        return missing(path);
     return o->activeInHierarchy() ? fmt::format("\"{}\" is active", path) : "";
 }
 
@@ -266,22 +297,25 @@ std::string checkAbsent(const Json& c, ScenarioRunner::Context& ctx) {
 std::string checkText(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["text"]);
     SceneObject* o = ctx.find(path);
-    if (!o) return missing(path);
+    if (!o)
+        return missing(path);
     auto* label = o->getComponent<TextLabel>();
-    if (!label) return fmt::format("\"{}\" has no TextLabel", path);
+    if (!label)
+        return fmt::format("\"{}\" has no TextLabel", path);
     const std::string expected = str(c["equals"]);
-    return label->text == expected
-               ? ""
-               : fmt::format("text of \"{}\" is \"{}\", expected \"{}\"", path, label->text,
-                             expected);
+    return label->text == expected ? ""
+                                   : fmt::format("text of \"{}\" is \"{}\", expected \"{}\"", path,
+                                                 label->text, expected);
 }
 
 std::string checkFill(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["fill"]);
     SceneObject* o = ctx.find(path);
-    if (!o) return missing(path);
+    if (!o)
+        return missing(path);
     auto* image = o->getComponent<Image>();
-    if (!image) return fmt::format("\"{}\" has no Image", path);
+    if (!image)
+        return fmt::format("\"{}\" has no Image", path);
     const double expected = c["equals"].get<double>();
     return numbersClose(image->fillAmount(), expected, toleranceOf(c, 1e-3))
                ? ""
@@ -292,9 +326,11 @@ std::string checkFill(const Json& c, ScenarioRunner::Context& ctx) {
 std::string checkInteractable(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["interactable"]);
     SceneObject* o = ctx.find(path);
-    if (!o) return missing(path);
+    if (!o)
+        return missing(path);
     auto* button = o->getComponent<Button>();
-    if (!button) return fmt::format("\"{}\" has no Button", path);
+    if (!button)
+        return fmt::format("\"{}\" has no Button", path);
     const bool expected = c.value("equals", true);
     return button->interactable == expected
                ? ""
@@ -306,16 +342,17 @@ std::string checkPref(const Json& c, ScenarioRunner::Context&) {
     if (c.value("absent", false)) {
         return Prefs::hasKey(key) ? fmt::format("preference \"{}\" is set", key) : "";
     }
-    if (!Prefs::hasKey(key)) return fmt::format("preference \"{}\" is not set", key);
+    if (!Prefs::hasKey(key))
+        return fmt::format("preference \"{}\" is not set", key);
     const Json& expected = c["equals"];
     if (expected.is_number_integer()) {
         const int actual = Prefs::getInt(key, INT32_MIN);
         return actual == expected.get<int>()
                    ? ""
-                   : fmt::format("preference \"{}\" is {}, expected {}", key,
-                                 actual == INT32_MIN ? std::string("not an int")
-                                                     : std::to_string(actual),
-                                 expected.get<int>());
+                   : fmt::format(
+                         "preference \"{}\" is {}, expected {}", key,
+                         actual == INT32_MIN ? std::string("not an int") : std::to_string(actual),
+                         expected.get<int>());
     }
     if (expected.is_number()) {
         const float actual = Prefs::getFloat(key, NAN);
@@ -325,10 +362,9 @@ std::string checkPref(const Json& c, ScenarioRunner::Context&) {
                                  expected.get<double>());
     }
     const std::string actual = Prefs::getString(key);
-    return actual == str(expected)
-               ? ""
-               : fmt::format("preference \"{}\" is \"{}\", expected \"{}\"", key, actual,
-                             str(expected));
+    return actual == str(expected) ? ""
+                                   : fmt::format("preference \"{}\" is \"{}\", expected \"{}\"",
+                                                 key, actual, str(expected));
 }
 
 std::string checkLog(const Json& c, ScenarioRunner::Context& ctx) {
@@ -337,7 +373,8 @@ std::string checkLog(const Json& c, ScenarioRunner::Context& ctx) {
     const std::size_t from = sinceStep ? ctx.stepLogStart() : 0;
     const bool seen = Log::contains(text, from);
     const bool wanted = !c.value("not", false);
-    if (seen == wanted) return {};
+    if (seen == wanted)
+        return {};
     return fmt::format("log line \"{}\" {}{}", text, seen ? "was written" : "was not written",
                        sinceStep ? " since the last step" : "");
 }
@@ -345,19 +382,20 @@ std::string checkLog(const Json& c, ScenarioRunner::Context& ctx) {
 std::string checkLogCount(const Json& c, ScenarioRunner::Context&) {
     const std::string text = str(c["logCount"]);
     const auto lines = Log::lines();
-    const long n = std::count_if(lines.begin(), lines.end(),
-                                 [&](const LogLine& l) { return l.text == text; });
+    const long n =
+        std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; });
     const long expected = c["equals"].get<long>();
-    return n == expected ? ""
-                         : fmt::format("log line \"{}\" written {} times, expected {}", text, n,
-                                       expected);
+    return n == expected
+               ? ""
+               : fmt::format("log line \"{}\" written {} times, expected {}", text, n, expected);
 }
 
 std::string checkScene(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string expected = str(c["scene"]);
     const std::string actual = ctx.engine().scenes().activeSceneName();
-    return actual == expected ? ""
-                              : fmt::format("the scene is \"{}\", expected \"{}\"", actual, expected);
+    return actual == expected
+               ? ""
+               : fmt::format("the scene is \"{}\", expected \"{}\"", actual, expected);
 }
 
 std::string checkTimeScale(const Json& c, ScenarioRunner::Context& ctx) {
@@ -371,12 +409,16 @@ std::string checkTimeScale(const Json& c, ScenarioRunner::Context& ctx) {
 std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["field"]);
     std::string type, name;
-    if (auto e = requireString(c, "component", type); !e.empty()) return e;
-    if (auto e = requireString(c, "name", name); !e.empty()) return e;
+    if (auto e = requireString(c, "component", type); !e.empty())
+        return e;
+    if (auto e = requireString(c, "name", name); !e.empty())
+        return e;
     Component* component = ctx.findComponent(path, type);
-    if (!component) return fmt::format("\"{}\" has no {} component", path, type);
+    if (!component)
+        return fmt::format("\"{}\" has no {} component", path, type);
     const FieldInfo* field = component->classInfo()->field(name);
-    if (!field) return fmt::format("{} has no field \"{}\"", type, name);
+    if (!field)
+        return fmt::format("{} has no field \"{}\"", type, name);
     struct Writer : WriteContext {
         std::string pathOf(const SceneObject& o) override { return o.path(); }
     } writer;
@@ -386,7 +428,6 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
                : fmt::format("{}.{} of \"{}\" is {}, expected {}", type, name, path, actual.dump(),
                              c["equals"].dump());
 }
-
 
 bool registerBuiltIns() {
     ScenarioRunner::registerStep("wait", stepWait);
@@ -446,17 +487,21 @@ bool ScenarioRunner::applyPrefs(const Json& prefs, std::string& error) {
 }
 
 std::string ScenarioRunner::check(const Json& expectation, Context& ctx) {
-    if (!expectation.is_object() || expectation.empty()) return "an expectation must be an object";
+    if (!expectation.is_object() || expectation.empty())
+        return "an expectation must be an object";
     for (auto it = expectation.begin(); it != expectation.end(); ++it) {
         auto found = checks().find(it.key());
-        if (found != checks().end()) return found->second(expectation, ctx);
+        if (found != checks().end())
+            return found->second(expectation, ctx);
     }
     return fmt::format("unknown expectation {}", expectation.dump());
 }
 
 std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
-    if (!step.is_object() || step.empty()) return "a step must be a JSON object";
-    if (step.contains("expect")) return check(step["expect"], ctx);
+    if (!step.is_object() || step.empty())
+        return "a step must be a JSON object";
+    if (step.contains("expect"))
+        return check(step["expect"], ctx);
     if (step.contains("waitFor")) {
         const double timeout = step.value("timeout", 10.0);
         std::string last;
@@ -470,7 +515,8 @@ std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
     }
     for (auto it = step.begin(); it != step.end(); ++it) {
         auto found = steps().find(it.key());
-        if (found != steps().end()) return found->second(step, ctx);
+        if (found != steps().end())
+            return found->second(step, ctx);
     }
     return fmt::format("unknown step kind in {}", step.dump());
 }
@@ -483,20 +529,25 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
         std::fprintf(stderr, "scenario %s FAILED: %s\n", file.string().c_str(), failure_.c_str());
         return 1;
     };
-    if (!doc) return fail(error);
-    static const std::set<std::string> keys = {"description", "scene", "sceneFolders", "prefs",
+    if (!doc)
+        return fail(error);
+    static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
                                                "dateTime",    "frameTime", "steps"};
     for (auto it = doc->begin(); it != doc->end(); ++it) {
-        if (!keys.count(it.key())) return fail(fmt::format("unknown key \"{}\"", it.key()));
+        if (!keys.count(it.key()))
+            return fail(fmt::format("unknown key \"{}\"", it.key()));
     }
-    if (doc->contains("frameTime")) options_.frameTime = (*doc)["frameTime"].get<double>();
+    if (doc->contains("frameTime"))
+        options_.frameTime = (*doc)["frameTime"].get<double>();
     for (const auto& folder : doc->value("sceneFolders", Json::array())) {
         engine_.scenes().addSearchFolder(file.parent_path() / folder.get<std::string>());
     }
-    if (doc->contains("prefs") && !applyPrefs((*doc)["prefs"], error)) return fail(error);
+    if (doc->contains("prefs") && !applyPrefs((*doc)["prefs"], error))
+        return fail(error);
     if (doc->contains("dateTime")) {
         auto when = LocalDateTime::parseIso((*doc)["dateTime"].get<std::string>());
-        if (!when) return fail("\"dateTime\" must look like 2026-12-23T10:00:00");
+        if (!when)
+            return fail("\"dateTime\" must look like 2026-12-23T10:00:00");
         LocalClock::setFixed(*when);
     }
     const Json& scene = (*doc)["scene"];

@@ -24,7 +24,7 @@ class Component;
 // Each step is one JSON object whose first key names its kind. Later subsystems add kinds of
 // their own with registerStep.
 class ScenarioRunner {
-public:
+  public:
     struct Options {
         double frameTime = 1.0 / 60.0;
         bool verbose = false;
@@ -32,7 +32,7 @@ public:
 
     // What a step can do: run the game and look at it.
     class Context {
-    public:
+      public:
         Context(Engine& engine, ScenarioRunner& runner) : engine_(engine), runner_(runner) {}
         Engine& engine() { return engine_; }
         void runFrames(long count);
@@ -45,7 +45,7 @@ public:
         std::size_t stepLogStart() const;
         bool quitRequested() const;
 
-    private:
+      private:
         Engine& engine_;
         ScenarioRunner& runner_;
     };
@@ -67,7 +67,7 @@ public:
     // Applied before the starting scene loads; exposed for the player's own start-up.
     static bool applyPrefs(const nlohmann::json& prefs, std::string& error);
 
-private:
+  private:
     friend class Context;
     std::string runStep(const nlohmann::json& step, Context& ctx);
     std::string check(const nlohmann::json& expectation, Context& ctx);
