@@ -25,6 +25,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--check-scenes", cmd.checkScenes,
                  "Load every scene and prefab, report every error and exit");
+    cli.add_flag("--describe-components", cmd.describeComponents,
+                 "Print every component class with its fields and methods (Markdown)");
     cli.add_flag("-v,--verbose", cmd.verbose, "Echo the game's log in scenario runs");
     try {
         cli.parse(argc, argv);

@@ -10,6 +10,7 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool checkScenes = false;
+    bool describeComponents = false;
     bool freshData = false;
     bool verbose = false;
     std::optional<std::filesystem::path> scenario;

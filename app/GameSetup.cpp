@@ -49,7 +49,7 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
-    if (!cmd.checkScenes)
+    if (!cmd.checkScenes && !cmd.describeComponents)
         installPreferences(cmd);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "app/ComponentDocs.h"
 #include "app/GameSetup.h"
 #include "app/SceneLint.h"
 #include "engine/core/Log.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     if (!cmd)
         return exitCode;
 
-    const bool headless = cmd->headless || cmd->checkScenes || cmd->scenario || !displayAvailable();
+    const bool headless = cmd->headless || cmd->checkScenes || cmd->describeComponents ||
+                          cmd->scenario || !displayAvailable();
     if (headless)
         setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     if (!app::setUpGame(engine, *cmd, headless, error)) {
         std::fprintf(stderr, "parkbuilder: %s\n", error.c_str());
         return 2;
+    }
+    if (cmd->describeComponents) {
+        std::fputs(app::describeComponents().c_str(), stdout);
+        return 0;
     }
     if (cmd->checkScenes)
         return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
