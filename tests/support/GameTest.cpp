@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/LocalClock.h"
 #include "game/GameComponents.h"
 
 namespace testing_support {
@@ -35,6 +36,7 @@ GameTest::GameTest() {
 GameTest::~GameTest() {
     engine_.reset();
     game::resetGameState();
+    engine::LocalClock::useDeviceClock();
     std::error_code ignored;
     std::filesystem::remove_all(assetDir_, ignored);
 }
