@@ -1,5 +1,9 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/platform/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
@@ -16,6 +20,11 @@ void registerEngineComponents() {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<ScenarioProbe>("ScenarioProbe");
+    r.add<AudioSource>("AudioSource");
+    r.add<AudioListener>("AudioListener");
+    // Scenes name their clips, so the clip loader must be there even before sound is set up.
+    if (Engine::exists())
+        SoundSynth::registerLoader(Engine::current().assets());
 }
 
 }  // namespace engine
