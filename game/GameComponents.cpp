@@ -4,6 +4,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstant.h"
 #include "game/core/GameConstants.h"
+#include "game/core/SoundManager.h"
 
 namespace game {
 
@@ -11,11 +12,13 @@ void registerGameComponents() {
     auto& r = engine::Registry::global();
     r.add<GameConstant>("GameConstant");
     r.add<EventManager>("EventManager");
+    r.add<SoundManager>("SoundManager");
 }
 
 void resetGameState() {
     GameConstants::ResetForNewRun();
     EventManager::ResetForNewRun();
+    SoundManager::ResetForNewRun();
 }
 
 }  // namespace game

@@ -85,6 +85,8 @@ void AudioSystem::syncSource(Tracked& tracked, bool listening) {
     AudioSource* source = tracked.source.get();
     if (!source)
         return stopAll(tracked);
+    if (!source->isPlaying() && tracked.sent.empty())
+        return;
 
     struct Wanted {
         const AudioSource::Voice* voice;
