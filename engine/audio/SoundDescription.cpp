@@ -73,6 +73,15 @@ class Section {
         return v.get<int>();
     }
 
+    bool flag(const char* key, bool fallback) const {
+        if (!has(key))
+            return fallback;
+        const Json& v = json_[key];
+        if (!v.is_boolean())
+            fail(at(key), fmt::format("must be true or false, got {}", kindOf(v)));
+        return v.get<bool>();
+    }
+
     std::string word(const char* key, std::initializer_list<std::string_view> choices,
                      std::string fallback) const {
         if (!has(key))
@@ -233,11 +242,12 @@ SoundDescription::Layer readLayer(const Section& s) {
 
 SoundDescription readSound(const Json& doc) {
     const Section s(doc, "");
-    s.allowOnly({"length", "channels", "gain", "seed", "format", "layers"});
+    s.allowOnly({"length", "loops", "channels", "gain", "seed", "format", "layers"});
     SoundDescription d;
     if (!s.has("length"))
         Section::fail("length", "is needed (seconds)");
     d.length = s.number("length", 0.f, 0.001f, kMaxSeconds);
+    d.loops = s.flag("loops", false);
     d.channels = s.whole("channels", 1, 1, 2);
     d.gain = s.number("gain", 1.f, 0.f, 4.f);
     d.seed = static_cast<std::uint32_t>(s.whole("seed", 1, 0, 1 << 30));

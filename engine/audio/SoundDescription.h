@@ -22,6 +22,8 @@ namespace engine {
 //              "sequence": ["C4", "-", "E4:2", "G4"] }
 //
 // "-" is a rest, "x" a hit at the layer's own frequency (drums), ":2" holds a note two steps.
+// "loops": true marks a sound made to repeat (a hum, music): its filters start settled so the
+// end runs into the start; whole-number frequencies over its length keep the waves in step too.
 struct SoundDescription {
     enum class Wave { Sine, Square, Saw, Triangle, Noise };
     enum class Filter { None, LowPass, HighPass };
@@ -57,6 +59,7 @@ struct SoundDescription {
     };
 
     float length = 0.f;
+    bool loops = false;  // made to repeat: the end runs into the start without a click
     int channels = 1;
     float gain = 1.f;
     std::uint32_t seed = 1;

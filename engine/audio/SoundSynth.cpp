@@ -78,45 +78,81 @@ class OnePole {
     float low_ = 0.f;
 };
 
+// The raw wave of one tone, sample by sample: pitch sweep, vibrato, noise.
+class Oscillator {
+  public:
+    Oscillator(const Layer& layer, float frequency, float duration, Noise noise)
+        : layer_(layer),
+          frequency_(frequency),
+          endFrequency_(layer.sweepTo > 0.f ? layer.sweepTo : frequency),
+          duration_(duration),
+          noise_(noise),
+          held_(noise_.next()) {}
+
+    float next(float t) {
+        float f = frequency_;
+        if (endFrequency_ != frequency_)
+            f = frequency_ * std::pow(endFrequency_ / frequency_, t / duration_);
+        if (layer_.vibratoDepth > 0.f) {
+            f *= std::pow(2.f,
+                          layer_.vibratoDepth / 12.f * std::sin(kTwoPi * layer_.vibratoRate * t));
+        }
+        float x = waveAt(layer_.wave, phase_, layer_.duty);
+        if (layer_.wave == Wave::Noise)
+            x = f > 0.f ? held_ : noise_.next();
+        phase_ += f / kRate;
+        if (phase_ >= 1.f) {
+            phase_ -= std::floor(phase_);
+            held_ = noise_.next();
+        }
+        return x;
+    }
+    const Noise& noise() const { return noise_; }
+
+  private:
+    const Layer& layer_;
+    float frequency_;
+    float endFrequency_;
+    float duration_;
+    float phase_ = 0.f;
+    Noise noise_;
+    float held_;
+};
+
+float levelAt(const Layer& layer, float t, float duration) {
+    float level = envelopeAt(layer.envelope, t, duration) * layer.volume;
+    if (layer.tremoloDepth > 0.f) {
+        level *= 1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
+    }
+    return level;
+}
+
 struct Mix {
     std::vector<float>& samples;
     int channels;
     std::size_t frames;
+    bool loops;
 };
 
 // One tone of a layer: the whole layer, or one note of its sequence.
 void renderTone(const Layer& layer, float frequency, float start, float duration, Noise& noise,
                 Mix& mix) {
     const auto first = static_cast<std::size_t>(std::lround(start * kRate));
-    const auto count = static_cast<std::size_t>(std::lround(duration * kRate));
-    const float endFrequency = layer.sweepTo > 0.f ? layer.sweepTo : frequency;
+    const auto count = std::min(static_cast<std::size_t>(std::lround(duration * kRate)),
+                                mix.frames > first ? mix.frames - first : 0);
     const float pan[2] = {std::min(1.f, 1.f - layer.pan), std::min(1.f, 1.f + layer.pan)};
+    Oscillator oscillator(layer, frequency, duration, noise);
     OnePole filter(layer.filter, layer.cutoff);
-    float phase = 0.f;
-    float held = noise.next();
-    for (std::size_t i = 0; i < count && first + i < mix.frames; ++i) {
+    // A sound made to repeat runs its filter over the tone once beforehand, so the filter starts
+    // where it ends and the loop point makes no click.
+    if (mix.loops && layer.filter != SoundDescription::Filter::None) {
+        Oscillator warmUp = oscillator;
+        for (std::size_t i = 0; i < count; ++i)
+            filter(warmUp.next(static_cast<float>(i) / kRate));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
-        float f = frequency;
-        if (endFrequency != frequency)
-            f = frequency * std::pow(endFrequency / frequency, t / duration);
-        if (layer.vibratoDepth > 0.f) {
-            f *=
-                std::pow(2.f, layer.vibratoDepth / 12.f * std::sin(kTwoPi * layer.vibratoRate * t));
-        }
-        float x = waveAt(layer.wave, phase, layer.duty);
-        if (layer.wave == Wave::Noise)
-            x = f > 0.f ? held : noise.next();
-        phase += f / kRate;
-        if (phase >= 1.f) {
-            phase -= std::floor(phase);
-            held = noise.next();
-        }
-        float level = envelopeAt(layer.envelope, t, duration) * layer.volume;
-        if (layer.tremoloDepth > 0.f) {
-            level *=
-                1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
-        }
-        const float y = filter(x) * level;
+        const float y = filter(oscillator.next(t)) * levelAt(layer, t, duration);
         float* frame = &mix.samples[(first + i) * mix.channels];
         if (mix.channels == 1) {
             frame[0] += y;
@@ -125,6 +161,7 @@ void renderTone(const Layer& layer, float frequency, float start, float duration
         frame[0] += y * pan[0];
         frame[1] += y * pan[1];
     }
+    noise = oscillator.noise();
 }
 
 void renderLayer(const Layer& layer, float soundLength, Noise& noise, Mix& mix) {
@@ -162,7 +199,7 @@ std::vector<std::int16_t> quantise(const std::vector<float>& samples) {
 std::shared_ptr<AudioClip> SoundSynth::render(const SoundDescription& d) {
     const auto frames = static_cast<std::size_t>(std::lround(d.length * kRate));
     std::vector<float> samples(frames * static_cast<std::size_t>(d.channels), 0.f);
-    Mix mix{samples, d.channels, frames};
+    Mix mix{samples, d.channels, frames, d.loops};
     for (std::size_t i = 0; i < d.layers.size(); ++i) {
         Noise noise(d.seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 1u);
         renderLayer(d.layers[i], d.length, noise, mix);

@@ -52,8 +52,17 @@ float peakBetween(const AudioClip& clip, double from, double to) {
     return peak;
 }
 
-// Every sound the game ships renders to the length its file gives, is audible, stays in range
-// and comes out the same each time it is made.
+// The largest step between neighbouring samples inside the clip, and the one where it repeats.
+std::pair<float, float> stepInsideAndAtTheLoop(const AudioClip& clip) {
+    float inside = 0.f;
+    for (std::size_t i = 1; i < clip.frames(); ++i) {
+        inside = std::max(inside, std::abs(clip.sample(i, 0) - clip.sample(i - 1, 0)));
+    }
+    return {inside, std::abs(clip.sample(0, 0) - clip.sample(clip.frames() - 1, 0))};
+}
+
+// Every sound the game ships renders to the length its file gives, is audible, stays in range,
+// comes out the same each time it is made, and repeats without a click when made to loop.
 TEST(GameSounds, EachRendersItsLengthAudiblyAndTheSameEveryTime) {
     const auto folder = std::filesystem::path(PARKBUILDER_ASSET_DIR) / "sounds";
     int checked = 0;
@@ -83,6 +92,11 @@ TEST(GameSounds, EachRendersItsLengthAudiblyAndTheSameEveryTime) {
             }
         }
         EXPECT_TRUE(same);
+        if (doc->value("loops", false)) {
+            const auto [inside, atTheLoop] = stepInsideAndAtTheLoop(*clip);
+            // A saw's reset may fall on the loop point; a click is several times larger.
+            EXPECT_LE(atTheLoop, inside * 1.25f) << "the loop point clicks";
+        }
         ++checked;
     }
     EXPECT_EQ(checked, 12);
@@ -141,6 +155,21 @@ TEST(SoundSynth, NoiseFollowsItsSeedAndStereoPansLayers) {
     }
     EXPECT_GT(leftPeak, 0.9f);
     EXPECT_EQ(rightPeak, 0.f);
+}
+
+TEST(SoundSynth, ASoundMadeToLoopRunsItsEndIntoItsStart) {
+    const char* hum = R"({ "length": 1, %s "layers": [ { "wave": "saw", "frequency": 55,
+        "filter": { "type": "lowpass", "cutoff": 300 } } ] })";
+    char text[256];
+    std::snprintf(text, sizeof text, hum, R"("loops": true,)");
+    auto looped = renderText(text);
+    std::snprintf(text, sizeof text, hum, "");
+    auto once = renderText(text);
+    ASSERT_TRUE(looped && once);
+    const auto [loopedInside, loopedWrap] = stepInsideAndAtTheLoop(*looped);
+    const auto [onceInside, onceWrap] = stepInsideAndAtTheLoop(*once);
+    EXPECT_LE(loopedWrap, loopedInside * 1.01f);
+    EXPECT_GT(onceWrap, onceInside * 3.f);  // a filter starting from rest clicks at the loop
 }
 
 TEST(SoundSynth, NoteNames) {
