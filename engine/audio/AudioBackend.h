@@ -17,8 +17,10 @@ class AudioBackend {
     virtual ~AudioBackend() = default;
 
     virtual std::string_view name() const = 0;
-    // Starts `clip` `offset` seconds in; 0 when it cannot be played.
-    virtual Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop) = 0;
+    // Starts `clip` `offset` seconds in at `gain` (so a muted voice never blips); 0 when it
+    // cannot be played.
+    virtual Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop,
+                        float gain) = 0;
     virtual void stop(Voice voice) = 0;
     virtual void setGain(Voice voice, float gain) = 0;  // 0..1, 0 is silent
     virtual void setPaused(Voice voice, bool paused) = 0;

@@ -115,18 +115,20 @@ void AudioSystem::syncSource(Tracked& tracked, bool listening) {
     for (const Wanted& w : wanted) {
         auto sent = std::find_if(tracked.sent.begin(), tracked.sent.end(),
                                  [&](const Sent& s) { return s.serial == w.voice->serial; });
+        // A held source is silent too, so a voice that starts held makes no sound at all.
+        const float gain = gainOf(*source, w.voice->volumeScale, listening);
+        const bool paused = !source->isActiveAndEnabled();
         if (sent == tracked.sent.end()) {
             Sent s;
             s.serial = w.voice->serial;
             s.loop = w.loop;
-            s.voice = backend_->start(w.voice->clip, w.voice->position, w.loop);
+            s.gain = gain;
+            s.voice = backend_->start(w.voice->clip, w.voice->position, w.loop, gain);
             tracked.sent.push_back(s);
             sent = tracked.sent.end() - 1;
         }
         if (!sent->voice)
             continue;
-        const float gain = gainOf(*source, w.voice->volumeScale, listening);
-        const bool paused = !source->isActiveAndEnabled();
         if (gain != sent->gain)
             backend_->setGain(sent->voice, gain);
         if (paused != sent->paused)

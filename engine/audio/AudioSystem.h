@@ -42,7 +42,7 @@ class AudioSystem : public EngineSystem {
         std::uint64_t serial = 0;
         AudioBackend::Voice voice = 0;
         bool loop = false;
-        float gain = -1.f;
+        float gain = 0.f;
         bool paused = false;
     };
     struct Tracked {

@@ -3,9 +3,9 @@
 namespace engine {
 
 AudioBackend::Voice NullAudioBackend::start(std::shared_ptr<const AudioClip> clip, double offset,
-                                            bool loop) {
+                                            bool loop, float gain) {
     const Voice v = next_++;
-    voices_[v] = VoiceState{std::move(clip), offset, loop, 1.f, false};
+    voices_[v] = VoiceState{std::move(clip), offset, loop, gain, false};
     return v;
 }
 

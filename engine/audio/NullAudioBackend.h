@@ -21,7 +21,8 @@ class NullAudioBackend : public AudioBackend {
     };
 
     std::string_view name() const override { return "silent"; }
-    Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop) override;
+    Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop,
+                float gain) override;
     void stop(Voice voice) override;
     void setGain(Voice voice, float gain) override;
     void setPaused(Voice voice, bool paused) override;

@@ -13,6 +13,10 @@ constexpr int kDeviceChannels = 2;
 constexpr int kFrameBytes = kDeviceChannels * static_cast<int>(sizeof(std::int16_t));
 constexpr int kFirstMixerChannels = 32;
 
+int volumeOf(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& error) {
@@ -66,7 +70,7 @@ int SdlMixerBackend::claimChannel() {
 }
 
 AudioBackend::Voice SdlMixerBackend::start(std::shared_ptr<const AudioClip> clip, double offset,
-                                           bool loop) {
+                                           bool loop, float gain) {
     if (!clip || clip->frames() == 0)
         return 0;
     auto pcm = pcmFor(clip);
@@ -83,6 +87,7 @@ AudioBackend::Voice SdlMixerBackend::start(std::shared_ptr<const AudioClip> clip
         return 0;
     auto* bytes = reinterpret_cast<Uint8*>(pcm->samples.data());
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes + skip, totalBytes - skip);
+    Mix_Volume(channel, volumeOf(gain));
     if (!chunk || Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         if (chunk)
             Mix_FreeChunk(chunk);
@@ -108,8 +113,7 @@ void SdlMixerBackend::setGain(Voice voice, float gain) {
     auto it = playing_.find(voice);
     if (it == playing_.end())
         return;
-    const int volume = static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
-    Mix_Volume(it->second.channel, volume);
+    Mix_Volume(it->second.channel, volumeOf(gain));
 }
 
 void SdlMixerBackend::setPaused(Voice voice, bool paused) {

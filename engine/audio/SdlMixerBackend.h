@@ -23,7 +23,8 @@ class SdlMixerBackend : public AudioBackend {
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     std::string_view name() const override { return "sound device"; }
-    Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop) override;
+    Voice start(std::shared_ptr<const AudioClip> clip, double offset, bool loop,
+                float gain) override;
     void stop(Voice voice) override;
     void setGain(Voice voice, float gain) override;
     void setPaused(Voice voice, bool paused) override;

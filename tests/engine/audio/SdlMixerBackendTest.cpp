@@ -29,15 +29,15 @@ TEST(SdlMixerBackend, PlaysHoldsAndStopsVoicesOnTheDummyDevice) {
 
     auto music = clipOf(2.0, 2);
     auto click = clipOf(0.05, 1);
-    const auto loop = backend->start(music, 0.0, true);
-    const auto late = backend->start(music, 1.5, false);
+    const auto loop = backend->start(music, 0.0, true, 1.f);
+    const auto late = backend->start(music, 1.5, false, 0.5f);
     ASSERT_NE(loop, 0u);
     ASSERT_NE(late, 0u);
-    EXPECT_EQ(backend->start(music, 5.0, false), 0u);  // past its end: nothing to play
+    EXPECT_EQ(backend->start(music, 5.0, false, 1.f), 0u);  // past its end: nothing to play
     // More voices than the mixer first has channels for.
     std::vector<engine::AudioBackend::Voice> clicks;
     for (int i = 0; i < 40; ++i)
-        clicks.push_back(backend->start(click, 0.0, false));
+        clicks.push_back(backend->start(click, 0.0, false, 1.f));
     for (auto v : clicks)
         EXPECT_NE(v, 0u);
 
