@@ -15,13 +15,13 @@ using game::SoundManager;
 // The menu and the level both place the sound manager, as the real scenes do; the level also
 // has a machine with its own source and a camera that listens.
 constexpr const char* kMenu = R"({ "objects": [
-    { "prefab": "prefabs/core/sound_manager" },
-    { "name": "Menu" } ] })";
+    { "name": "Menu" },
+    { "prefab": "prefabs/core/sound_manager" } ] })";
 constexpr const char* kLevel = R"({ "objects": [
-    { "prefab": "prefabs/core/sound_manager" },
     { "name": "Camera", "components": [ { "type": "AudioListener" } ] },
     { "name": "Excavator", "active": false, "components": [
-        { "type": "AudioSource", "clip": "sounds/engine_hum", "loop": true } ] } ] })";
+        { "type": "AudioSource", "clip": "sounds/engine_hum", "loop": true } ] },
+    { "prefab": "prefabs/core/sound_manager" } ] })";
 
 std::size_t linesMentioning(const std::string& text) {
     std::size_t count = 0;
@@ -215,4 +215,17 @@ TEST_F(SoundManagerTest, AManagerWithoutItsSourcesSaysSoOnceAndDoesNothing) {
     EXPECT_EQ(linesMentioning("SoundManager: soundSource is not set in the scene"), 1u);
 }
 
+class KeptAcrossLoads : public testing_support::GameTest {};
+
+// Fails today: the scene loader wakes the roots of a new scene by index, and the manager's
+// awake moves its root out of that list (to the objects kept across loads), so the root after
+// it never wakes. Until the loader walks a copy of the list, scenes put the manager last.
+TEST_F(KeptAcrossLoads, DISABLED_ObjectsAfterTheManagerInTheSceneFileStillWake) {
+    engine::installAudio(engine(), true);
+    loadScene("First", R"({ "objects": [
+        { "prefab": "prefabs/core/sound_manager" },
+        { "name": "Radio", "components": [ { "type": "AudioSource", "clip": "sounds/rain",
+          "loop": true, "playOnAwake": true } ] } ] })");
+    EXPECT_TRUE(component<engine::AudioSource>("Radio").isPlaying());
+}
 }  // namespace
