@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/EngineComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -44,13 +45,13 @@ void installPreferences(const CommandLine& cmd) {
 }  // namespace
 
 bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, std::string& error) {
-    (void)headless;
     engine::registerEngineComponents();
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
     if (!cmd.checkScenes && !cmd.describeComponents)
         installPreferences(cmd);
+    engine::installAudio(engine, headless);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/EngineComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -29,6 +30,7 @@ GameTest::GameTest() {
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{assetDir_});
     engine::registerEngineComponents();
     game::registerGameComponents();
+    engine::installAudio(*engine_, true);
     game::resetGameState();
     engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
 }
