@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameComponents.h"
+#include "game/ads/AdsSetup.h"
 
 namespace app {
 namespace {
@@ -51,6 +52,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
         return false;
     if (!cmd.checkScenes && !cmd.describeComponents)
         installPreferences(cmd);
+    if (!game::setUpAds(engine, cmd.dataDir, headless, error))
+        return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/services/AdOverlay.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@ void registerEngineComponents() {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<ScenarioProbe>("ScenarioProbe");
+    r.add<AdOverlay>("AdOverlay");
 }
 
 }  // namespace engine
