@@ -43,7 +43,6 @@ void AdsManagerWrapper::awake() {
         return;
     }
     Instance = this;
-    engine::scenes().dontDestroyOnLoad(object());
     auto& engine = engine::Engine::current();
     if (auto* sdk = engine.service<engine::AdsSdk>()) {
         adaptiveSize = sdk->landscapeAnchoredAdaptiveSize(engine::AdSize::kFullWidth);
@@ -52,6 +51,13 @@ void AdsManagerWrapper::awake() {
         network && testDeviceIds.empty()) {
         testDeviceIds = network->settings().testDeviceIds;
     }
+}
+
+// Kept across loads from the first frame on, not from awake: moving a root out of its scene while
+// the scene is still waking its roots would leave the next root asleep.
+void AdsManagerWrapper::start() {
+    if (Instance.get() == this)
+        engine::scenes().dontDestroyOnLoad(object());
 }
 
 void AdsManagerWrapper::onDestroy() {

@@ -56,7 +56,6 @@ void Ads_Analytics::awake() {
         return;
     }
     Instance = this;
-    engine::scenes().dontDestroyOnLoad(object());
 }
 
 void Ads_Analytics::start() {
