@@ -96,7 +96,8 @@ std::string checkRequests(const Json& c, Context& ctx) {
     if (c.contains("atLeast") && n < c["atLeast"].get<long>())
         return fmt::format("{} requests for \"{}\", expected at least {}", n, slot,
                            c["atLeast"].get<long>());
-    for (const auto& [key, value] : c.value("extras", Json::object()).items()) {
+    const Json extras = c.value("extras", Json::object());
+    for (const auto& [key, value] : extras.items()) {
         for (const auto* r : matching) {
             auto it = r->extras.find(key);
             const std::string actual = it == r->extras.end() ? "(none)" : it->second;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/services/AdScenarioSteps.h"
 #include "engine/services/PlatformServices.h"
@@ -33,6 +34,26 @@ std::string checkAvailable(const nlohmann::json& c, engine::ScenarioRunner::Cont
                : fmt::format("the {} advert is {}available", kind, available ? "" : "not ");
 }
 
+// { "requestRewardedVideo": "handler" | "video" }: a caller asks for a rewarded video, through
+// ShowRewardedInterStitialHandler or ShowRewardedVideo, with a grant that only writes its log line.
+std::string stepRequestRewardedVideo(const nlohmann::json& s, engine::ScenarioRunner::Context&) {
+    AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
+    if (!ads)
+        return "no ad façade in the loaded scenes";
+    auto grant = [] { engine::Log::info(kScenarioGrantLine); };
+    const std::string how = s["requestRewardedVideo"].is_string()
+                                ? s["requestRewardedVideo"].get<std::string>()
+                                : "handler";
+    if (how == "handler") {
+        ads->ShowRewardedInterStitialHandler(grant);
+    } else if (how == "video") {
+        ads->ShowRewardedVideo(grant);
+    } else {
+        return "\"requestRewardedVideo\" takes \"handler\" or \"video\"";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool setUpAds(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir,
@@ -43,6 +64,7 @@ bool setUpAds(engine::Engine& engine, const std::optional<std::filesystem::path>
         return false;
     engine::registerAdScenarioSteps();
     engine::ScenarioRunner::registerCheck("adAvailable", checkAvailable);
+    engine::ScenarioRunner::registerStep("requestRewardedVideo", stepRequestRewardedVideo);
     return true;
 }
 
