@@ -45,8 +45,9 @@ TEST_F(RewardedInterPanelTest, CountsThreeRealSecondsBehindAFrozenDialogThenShow
         runFrames(1);
         if (panelOpen() && countdown() != texts.back())
             texts.push_back(countdown());
-        if (frame == 178)
+        if (frame == 178) {
             EXPECT_FALSE(rewardedOnScreen()) << "before three real seconds";
+        }
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Ads Starting in 3 sec", "Ads Starting in 2 sec",
                                                "Ads Starting in 1 sec"}));
