@@ -13,6 +13,8 @@ bool installAdAndAnalyticsServices(Engine& engine, const std::filesystem::path& 
     auto settings = AdSettings::load(engine.assets().root() / "settings" / "ads.json", error);
     if (!settings)
         return false;
+    // The game reads its ad unit identifiers from the settings whatever network serves them.
+    engine.setService<AdSettings>(std::make_shared<AdSettings>(*settings));
     auto network = std::make_shared<SimulatedAdNetwork>(engine, std::move(*settings));
     engine.setService<AdsSdk>(network);
     engine.setService<SimulatedAdNetwork>(network);

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/services/AdSettings.h"
-#include "engine/services/SimulatedAdNetwork.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/storage/PrefKeys.h"
 
@@ -26,9 +25,9 @@ void AdSlot::say(const std::string& text) const {
 void AdSlot::awake() {
     if (!AdUnitID.empty() || slot.empty())
         return;
-    auto* network = engine::Engine::current().service<engine::SimulatedAdNetwork>();
-    if (network)
-        AdUnitID = network->settings().unitIds(slot);
+    if (auto* settings = engine::Engine::current().service<engine::AdSettings>()) {
+        AdUnitID = settings->unitIds(slot);
+    }
     if (AdUnitID.empty()) {
         engine::Log::error(
             fmt::format("{} \"{}\": settings/ads.json names no ad units for slot \"{}\"",

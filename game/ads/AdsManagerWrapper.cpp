@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
-#include "engine/services/SimulatedAdNetwork.h"
+#include "engine/services/AdSettings.h"
 #include "game/ads/AppOpen.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/Interstitial.h"
@@ -47,9 +47,8 @@ void AdsManagerWrapper::awake() {
     if (auto* sdk = engine.service<engine::AdsSdk>()) {
         adaptiveSize = sdk->landscapeAnchoredAdaptiveSize(engine::AdSize::kFullWidth);
     }
-    if (auto* network = engine.service<engine::SimulatedAdNetwork>();
-        network && testDeviceIds.empty()) {
-        testDeviceIds = network->settings().testDeviceIds;
+    if (auto* settings = engine.service<engine::AdSettings>(); settings && testDeviceIds.empty()) {
+        testDeviceIds = settings->testDeviceIds;
     }
 }
 

@@ -56,8 +56,9 @@ class AdsTest : public testing_support::GameTest {
     AdsTest() {
         std::string error;
         auto doc = engine::parseJsonText(kSettings, "ads.json", error);
-        network_ = std::make_shared<engine::SimulatedAdNetwork>(
-            engine(), *engine::AdSettings::fromJson(*doc, "ads.json", error));
+        auto settings = engine::AdSettings::fromJson(*doc, "ads.json", error);
+        engine().setService<engine::AdSettings>(std::make_shared<engine::AdSettings>(*settings));
+        network_ = std::make_shared<engine::SimulatedAdNetwork>(engine(), *settings);
         engine().setService<engine::AdsSdk>(network_);
         engine().setService<engine::SimulatedAdNetwork>(network_);
         analytics_ = std::make_shared<engine::JsonLinesAnalytics>();
