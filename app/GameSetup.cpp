@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameComponents.h"
+#include "game/ads/AdsSetup.h"
 
 namespace app {
 namespace {
@@ -52,6 +53,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     if (!cmd.checkScenes && !cmd.describeComponents)
         installPreferences(cmd);
     engine::installAudio(engine, headless);
+    if (!game::setUpAds(engine, cmd.dataDir, headless, error))
+        return false;
     return true;
 }
 

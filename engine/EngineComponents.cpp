@@ -5,6 +5,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/platform/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/services/AdOverlay.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,7 @@ void registerEngineComponents() {
     // Scenes name their clips, so the clip loader must be there even before sound is set up.
     if (Engine::exists())
         SoundSynth::registerLoader(Engine::current().assets());
+    r.add<AdOverlay>("AdOverlay");
 }
 
 }  // namespace engine

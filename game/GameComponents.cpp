@@ -1,10 +1,20 @@
 #include "game/GameComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/ads/AdsManagerWrapper.h"
+#include "game/ads/Ads_Analytics.h"
+#include "game/ads/Ads_Handler.h"
+#include "game/ads/AppOpen.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/HandleNativeAd.h"
+#include "game/ads/Interstitial.h"
+#include "game/ads/RewardedInterstitial.h"
+#include "game/ads/UserConsentManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstant.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SoundManager.h"
+#include "game/rewards/RewardedInterPanel.h"
 
 namespace game {
 
@@ -13,12 +23,25 @@ void registerGameComponents() {
     r.add<GameConstant>("GameConstant");
     r.add<EventManager>("EventManager");
     r.add<SoundManager>("SoundManager");
+    r.add<AdsManagerWrapper>("AdsManagerWrapper");
+    r.add<BannerAd>("BannerAd");
+    r.add<Interstitial>("Interstitial");
+    r.add<RewardedInterstitial>("RewardedInterstitial");
+    r.add<AppOpen>("AppOpen");
+    r.add<UserConsentManager>("UserConsentManager");
+    r.add<Ads_Analytics>("Ads_Analytics");
+    r.add<Ads_Handler>("Ads_Handler");
+    r.add<HandleNativeAd>("HandleNativeAd");
+    r.add<RewardedInterPanel>("RewardedInterPanel");
 }
 
 void resetGameState() {
     GameConstants::ResetForNewRun();
     EventManager::ResetForNewRun();
     SoundManager::ResetForNewRun();
+    AdsManagerWrapper::Instance.reset();
+    Ads_Analytics::Instance.reset();
+    AppOpen::ResetForNewRun();
 }
 
 }  // namespace game

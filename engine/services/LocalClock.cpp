@@ -102,4 +102,9 @@ void LocalClock::useDeviceClock() { state().fixed = false; }
 
 bool LocalClock::fixed() { return state().fixed; }
 
+void LocalClock::advance(long long seconds) {
+    auto& s = state();
+    if (s.fixed) s.start = s.start.plusSeconds(seconds);
+}
+
 }  // namespace engine

@@ -24,12 +24,15 @@ struct LocalDateTime {
 // runs and scenarios it starts at a set moment and advances with the game's real-time clock, so
 // every run sees the same dates.
 class LocalClock {
-public:
+  public:
     static LocalDateTime now();
     // Fixes the clock: from now on it reads `start` plus the real time the engine has run since.
     static void setFixed(const LocalDateTime& start);
     static void useDeviceClock();
     static bool fixed();
+    // A fixed clock jumps on by this much: the player was away from the app. A device clock is
+    // left alone.
+    static void advance(long long seconds);
 };
 
 }  // namespace engine
