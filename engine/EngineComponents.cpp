@@ -1,5 +1,12 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConvexMeshCollider.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerLog.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +21,13 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<RigidBody>("RigidBody");
+    r.add<BoxCollider>("BoxCollider");
+    r.add<SphereCollider>("SphereCollider");
+    r.add<CapsuleCollider>("CapsuleCollider");
+    r.add<CylinderCollider>("CylinderCollider");
+    r.add<ConvexMeshCollider>("ConvexMeshCollider");
+    r.add<TriggerLog>("TriggerLog");
 }
 
 }  // namespace engine
