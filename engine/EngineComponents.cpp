@@ -1,5 +1,6 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/input/HoldButton.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConvexMeshCollider.h"
@@ -12,6 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/DrivingControls.h"
+#include "engine/vehicle/SteeringWheel.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 
 namespace engine {
 
@@ -28,6 +34,12 @@ void registerEngineComponents() {
     r.add<CylinderCollider>("CylinderCollider");
     r.add<ConvexMeshCollider>("ConvexMeshCollider");
     r.add<TriggerLog>("TriggerLog");
+    r.add<VehicleController>("VehicleController");
+    r.add<VehicleWheel>("VehicleWheel");
+    r.add<ChaseCamera>("ChaseCamera");
+    r.add<DrivingControls>("DrivingControls");
+    r.add<SteeringWheel>("SteeringWheel");
+    r.add<HoldButton>("HoldButton");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -12,18 +13,29 @@ const std::string& TriggerLog::name() const {
     return label.empty() ? object().name() : label;
 }
 
+namespace {
+
+// "Body" of "Pickup" (tag Player): the collider's object, and the body it belongs to.
+std::string describeOther(Collider& other) {
+    std::string text = fmt::format("\"{}\"", other.object().name());
+    if (RigidBody* body = other.attachedRigidbody(); body && &body->object() != &other.object()) {
+        text += fmt::format(" of \"{}\"", body->object().name());
+    }
+    return text + fmt::format(" (tag {})", other.object().tag());
+}
+
+}  // namespace
+
 void TriggerLog::onTriggerEnter(Collider& other) {
     ++enterCount;
-    Log::info(fmt::format("trigger \"{}\" entered by \"{}\" (tag {})", name(),
-                          other.object().name(), other.object().tag()));
+    Log::info(fmt::format("trigger \"{}\" entered by {}", name(), describeOther(other)));
 }
 
 void TriggerLog::onTriggerExit(Collider& other) {
     ++exitCount;
     if (!logExits)
         return;
-    Log::info(fmt::format("trigger \"{}\" left by \"{}\" (tag {})", name(), other.object().name(),
-                          other.object().tag()));
+    Log::info(fmt::format("trigger \"{}\" left by {}", name(), describeOther(other)));
 }
 
 void TriggerLog::describe(ClassBuilder<TriggerLog>& c) {

@@ -9,7 +9,7 @@ namespace engine {
 
 // Writes a log line for every body that enters or leaves this object's trigger volumes, so a
 // scenario (or a designer) can see what reached a place:
-//   trigger "Finish" entered by "Pickup" (tag Player)
+//   trigger "Finish" entered by "Body" of "Pickup" (tag Player)
 class TriggerLog : public Component {
   public:
     std::string label;  // the name used in the line; the object's name when empty
