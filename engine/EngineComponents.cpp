@@ -9,6 +9,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerLog.h"
 #include "engine/reflect/Registry.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +36,8 @@ void registerEngineComponents() {
     r.add<CylinderCollider>("CylinderCollider");
     r.add<ConvexMeshCollider>("ConvexMeshCollider");
     r.add<TriggerLog>("TriggerLog");
+    r.add<Terrain>("Terrain");
+    r.add<TerrainCollider>("TerrainCollider");
     r.add<VehicleController>("VehicleController");
     r.add<VehicleWheel>("VehicleWheel");
     r.add<ChaseCamera>("ChaseCamera");

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsConvert.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/terrain/TerrainAssets.h"
 
 namespace engine {
 namespace {
@@ -675,6 +676,7 @@ PhysicsWorld& installPhysics(Engine& engine) {
     auto world = std::make_shared<PhysicsWorld>(engine);
     engine.setService<PhysicsWorld>(world);
     engine.addSystem(world.get());
+    registerTerrainAssets(engine);
     return *world;
 }
 
