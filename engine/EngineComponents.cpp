@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/input/HoldButton.h"
+#include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConvexMeshCollider.h"
@@ -11,6 +12,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -44,6 +46,8 @@ void registerEngineComponents() {
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
     r.add<HoldButton>("HoldButton");
+    r.add<PathMover>("PathMover");
+    r.add<Tween>("Tween");
 }
 
 }  // namespace engine
