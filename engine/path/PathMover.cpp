@@ -25,8 +25,7 @@ int PathMover::nextIndex() const {
 void PathMover::start() {
     if (waypointCount() == 0)
         return;
-    if (startAtFirstWaypoint)
-        transform().setPosition(waypoint(0));
+    transform().setPosition(waypoint(0));
     place();
 }
 
@@ -107,8 +106,6 @@ void PathMover::describe(ClassBuilder<PathMover>& c) {
     c.field("speed", &PathMover::speed, "World units per second (scaled time)");
     c.field("loopType", &PathMover::loopType, "0 loop, 1 ping-pong, 2 once");
     c.field("faceDirection", &PathMover::faceDirection, "Turn to face the way it goes");
-    c.field("startAtFirstWaypoint", &PathMover::startAtFirstWaypoint,
-            "Jump to the first waypoint when it starts");
     c.method("Pause", &PathMover::Pause, "Halt for seconds of scaled time; 0 until resumed");
     c.method("Resume", &PathMover::Resume, "Drive on from where it halted");
 }

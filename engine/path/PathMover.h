@@ -10,7 +10,8 @@ namespace engine {
 
 class SceneObject;
 
-// Moves its object along a path: the children of `path`, in order, are the waypoints. Speed is
+// Moves its object along a path: the children of `path`, in order, are the waypoints; it starts
+// at the first. Speed is
 // in world units per second of scaled time, so frozen play leaves it nearly still. At the end it
 // goes round again, turns back, or stops, and it faces the way it is going.
 class PathMover : public Component {
@@ -21,7 +22,6 @@ class PathMover : public Component {
     float speed = 5.f;
     int loopType = Loop;
     bool faceDirection = true;
-    bool startAtFirstWaypoint = true;  // jump to the first waypoint when it starts
 
     // Halts for that many seconds of scaled time; 0 halts until Resume().
     void Pause(float seconds);
