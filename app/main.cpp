@@ -1,1 +1,89 @@
-int main() { return 0; }
+// parkbuilder: the game. With a display it opens the window at the first scene; without one, or
+// with --headless, it runs the headless player (scenarios, the demo, the scene check).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+#include "app/ComponentDocs.h"
+#include "app/GameSetup.h"
+#include "app/SceneLint.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/testing/ScenarioRunner.h"
+
+namespace {
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
+                const std::filesystem::path& file) {
+    engine::Log::setEcho(cmd.verbose);
+    engine::ScenarioRunner runner(engine, {cmd.frameTime, cmd.verbose});
+    const int result = runner.run(file);
+    if (result != 0 && !cmd.verbose) {
+        // The last lines of the game's log usually say what went wrong.
+        const auto lines = engine::Log::lines();
+        const std::size_t from = lines.size() > 15 ? lines.size() - 15 : 0;
+        std::fprintf(stderr, "last log lines:\n");
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            std::fprintf(stderr, "  %s\n", lines[i].text.c_str());
+        }
+    }
+    return result;
+}
+
+int runHeadless(engine::Engine& engine, const app::CommandLine& cmd) {
+    const std::string scene = cmd.scene.value_or(engine.scenes().buildList().front());
+    if (!engine.scenes().loadSceneNow(scene))
+        return 2;
+    const long frames = cmd.frames > 0 ? cmd.frames : 600;
+    for (long i = 0; i < frames && !engine.quitRequested(); ++i)
+        engine.runFrame(cmd.frameTime);
+    std::printf("ran %ld frames of \"%s\" headless; now in \"%s\"\n", frames, scene.c_str(),
+                engine.scenes().activeSceneName().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto cmd = app::parseCommandLine(argc, argv, exitCode);
+    if (!cmd)
+        return exitCode;
+
+    const bool headless = cmd->headless || cmd->checkScenes || cmd->describeComponents ||
+                          cmd->scenario || !displayAvailable();
+    if (headless)
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    engine::Engine engine(engine::Engine::Options{cmd->assetDir});
+    std::string error;
+    if (!app::setUpGame(engine, *cmd, headless, error)) {
+        std::fprintf(stderr, "parkbuilder: %s\n", error.c_str());
+        return 2;
+    }
+    if (cmd->describeComponents) {
+        std::fputs(app::describeComponents().c_str(), stdout);
+        return 0;
+    }
+    if (cmd->checkScenes)
+        return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
+    if (cmd->scenario)
+        return runScenario(engine, *cmd, *cmd->scenario);
+    if (!headless) {
+        if (auto window = app::runWindow(engine, *cmd))
+            return *window;
+        std::fprintf(stderr, "parkbuilder: no window could be opened; running headless\n");
+    }
+    if (!cmd->scene && cmd->frames == 0) {
+        std::printf("No display: the headless player runs its demo.\n");
+        return runScenario(engine, *cmd, cmd->assetDir / "demo" / "demo.json");
+    }
+    return runHeadless(engine, *cmd);
+}

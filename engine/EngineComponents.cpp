@@ -12,6 +12,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
+#include "engine/testing/ScenarioProbe.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<ScenarioProbe>("ScenarioProbe");
     r.add<RigidBody>("RigidBody");
     r.add<BoxCollider>("BoxCollider");
     r.add<SphereCollider>("SphereCollider");

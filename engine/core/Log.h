@@ -19,13 +19,14 @@ struct LogLine {
 // scenarios read. The game's own lines ("**** level fail ****") are behaviour, so they are written
 // exactly as given, with no prefix in the capture.
 class Log {
-public:
+  public:
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
 
-    // A copy, so a caller can read it while other threads keep writing.
+    // A copy, so a caller can read it while other threads keep writing. The capture keeps the
+    // most recent lines of a long run; lineCount() and fromLine count from the start of the run.
     static std::vector<LogLine> lines();
     static std::size_t lineCount();
     static bool contains(std::string_view text, std::size_t fromLine = 0);

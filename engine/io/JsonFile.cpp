@@ -6,23 +6,6 @@
 #include <sstream>
 
 namespace engine {
-namespace {
-
-// Turns a byte offset into "line L, column C" for people reading the message.
-std::string where(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
-}  // namespace
 
 std::optional<Json> parseJsonText(const std::string& text, const std::string& fileName,
                                   std::string& error) {
@@ -30,9 +13,11 @@ std::optional<Json> parseJsonText(const std::string& text, const std::string& fi
         return Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
-        // The library's text starts with its own error code; keep the readable tail only.
-        if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-        error = fmt::format("{}: {}: {}", fileName, where(text, e.byte), what);
+        // The library's text starts with its own error code; keep the readable tail, which
+        // names the line and column.
+        if (auto pos = what.find("parse error"); pos != std::string::npos)
+            what = what.substr(pos);
+        error = fmt::format("{}: {}", fileName, what);
         return std::nullopt;
     }
 }

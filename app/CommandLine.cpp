@@ -1,0 +1,50 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
+    CommandLine cmd;
+    cmd.assetDir = PARKBUILDER_ASSET_DIR;
+    CLI::App cli{"Animal Park Builder: drive and operate construction machines to build a park."};
+    cli.add_flag("--headless", cmd.headless,
+                 "Run without a window, silent, with a fixed frame time, as fast as possible");
+    std::string scenario, dataDir, screenshot, assets;
+    cli.add_option("--scenario", scenario, "Run a scenario file (an end-to-end test) and exit")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--scene", cmd.scene, "Start in this scene instead of the first of the build");
+    cli.add_option("--frames", cmd.frames, "Run this many frames and exit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-time", cmd.frameTime, "Seconds per frame in headless runs")
+        ->check(CLI::Range(0.001, 0.5));
+    cli.add_option("--data-dir", dataDir, "Folder of the saved progress and settings");
+    cli.add_flag("--fresh-data", cmd.freshData, "Start from an empty preference store");
+    cli.add_option("--screenshot", screenshot, "Save a PNG of the last frame");
+    cli.add_option("--assets", assets, "Folder of the game's scenes and prefabs")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--check-scenes", cmd.checkScenes,
+                 "Load every scene and prefab, report every error and exit");
+    cli.add_flag("--describe-components", cmd.describeComponents,
+                 "Print every component class with its fields and methods (Markdown)");
+    cli.add_flag("-v,--verbose", cmd.verbose, "Echo the game's log in scenario runs");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        if (exitCode != 0)
+            exitCode = 2;
+        return std::nullopt;
+    }
+    if (!scenario.empty())
+        cmd.scenario = scenario;
+    if (!dataDir.empty())
+        cmd.dataDir = dataDir;
+    if (!screenshot.empty())
+        cmd.screenshot = screenshot;
+    if (!assets.empty())
+        cmd.assetDir = assets;
+    return cmd;
+}
+
+}  // namespace app

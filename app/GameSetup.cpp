@@ -1,0 +1,61 @@
+#include "app/GameSetup.h"
+
+#include <fmt/format.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "engine/platform/Engine.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/GameComponents.h"
+
+namespace app {
+namespace {
+
+bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir,
+                   std::string& error) {
+    auto doc = engine::readJsonFile(assetDir / "settings" / "build.json", error);
+    if (!doc)
+        return false;
+    if (!doc->contains("scenes") || !(*doc)["scenes"].is_array() || (*doc)["scenes"].empty()) {
+        error = (assetDir / "settings" / "build.json").string() + ": needs a \"scenes\" list";
+        return false;
+    }
+    engine.scenes().setBuildList((*doc)["scenes"].get<std::vector<std::string>>());
+    return true;
+}
+
+void installPreferences(const CommandLine& cmd) {
+    // A scenario without a data folder plays on a store of its own that nothing keeps.
+    if (cmd.scenario && !cmd.dataDir) {
+        engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
+        return;
+    }
+    const auto folder = cmd.dataDir.value_or(engine::defaultDataDir());
+    auto store = std::make_unique<engine::SqlitePreferenceStore>(folder);
+    if (cmd.freshData || cmd.scenario)
+        store->deleteAll();
+    engine::Prefs::install(std::move(store));
+}
+
+}  // namespace
+
+bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, std::string& error) {
+    (void)headless;
+    engine::registerEngineComponents();
+    game::registerGameComponents();
+    if (!readBuildList(engine, cmd.assetDir, error))
+        return false;
+    if (!cmd.checkScenes && !cmd.describeComponents)
+        installPreferences(cmd);
+    return true;
+}
+
+std::optional<int> runWindow(engine::Engine&, const CommandLine&) {
+    return std::nullopt;
+}
+
+}  // namespace app

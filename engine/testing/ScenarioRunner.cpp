@@ -1,0 +1,574 @@
+#include "engine/testing/ScenarioRunner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "engine/platform/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/reflect/Registry.h"
+#include "engine/services/LocalClock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::string str(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
+
+bool numbersClose(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
+}
+
+// JSON values equal, numbers within a tolerance.
+bool sameValue(const Json& actual, const Json& expected, double tolerance) {
+    if (actual.is_number() && expected.is_number()) {
+        return numbersClose(actual.get<double>(), expected.get<double>(), tolerance);
+    }
+    if (actual.is_array() && expected.is_array()) {
+        if (actual.size() != expected.size())
+            return false;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (!sameValue(actual[i], expected[i], tolerance))
+                return false;
+        }
+        return true;
+    }
+    return actual == expected;
+}
+
+double toleranceOf(const Json& check, double fallback) {
+    return check.contains("tolerance") ? check["tolerance"].get<double>() : fallback;
+}
+
+std::string requireString(const Json& check, const char* key, std::string& out) {
+    if (!check.contains(key) || !check[key].is_string()) {
+        return fmt::format("\"{}\" must be a string", key);
+    }
+    out = check[key].get<std::string>();
+    return {};
+}
+
+std::string missing(const std::string& path) {
+    return fmt::format("no object at \"{}\"", path);
+}
+
+}  // namespace
+
+std::map<std::string, ScenarioRunner::Step>& ScenarioRunner::steps() {
+    static std::map<std::string, Step> s;
+    return s;
+}
+
+std::map<std::string, ScenarioRunner::Check>& ScenarioRunner::checks() {
+    static std::map<std::string, Check> c;
+    return c;
+}
+
+void ScenarioRunner::registerStep(const std::string& kind, Step step) {
+    steps()[kind] = std::move(step);
+}
+
+void ScenarioRunner::registerCheck(const std::string& kind, Check check) {
+    checks()[kind] = std::move(check);
+}
+
+// ---- Context ----
+
+void ScenarioRunner::Context::runFrames(long count) {
+    for (long i = 0; i < count && !engine_.quitRequested(); ++i) {
+        engine_.runFrame(runner_.options_.frameTime);
+    }
+}
+
+void ScenarioRunner::Context::runSeconds(double realSeconds) {
+    runFrames(std::lround(realSeconds / runner_.options_.frameTime));
+}
+
+double ScenarioRunner::Context::frameTime() const {
+    return runner_.options_.frameTime;
+}
+
+bool ScenarioRunner::Context::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    const long limit = std::lround(timeoutSeconds / runner_.options_.frameTime);
+    for (long i = 0; i <= limit; ++i) {
+        if (done())
+            return true;
+        if (engine_.quitRequested())
+            return false;
+        engine_.runFrame(runner_.options_.frameTime);
+    }
+    return done();
+}
+
+SceneObject* ScenarioRunner::Context::find(const std::string& path) const {
+    return engine_.scenes().find(path);
+}
+
+Component* ScenarioRunner::Context::findComponent(const std::string& path,
+                                                  const std::string& className) const {
+    SceneObject* object = find(path);
+    if (!object)
+        return nullptr;
+    for (const auto& c : object->components()) {
+        if (c->alive() && c->className() == className)
+            return c.get();
+    }
+    return nullptr;
+}
+
+std::size_t ScenarioRunner::Context::stepLogStart() const {
+    return runner_.stepLogStart_;
+}
+
+bool ScenarioRunner::Context::quitRequested() const {
+    return engine_.quitRequested();
+}
+
+// ---- built-in steps and checks ----
+
+namespace {
+
+std::string stepWait(const Json& s, ScenarioRunner::Context& ctx) {
+    if (!s["wait"].is_number())
+        return "\"wait\" takes seconds";
+    ctx.runSeconds(s["wait"].get<double>());
+    return {};
+}
+
+std::string stepFrames(const Json& s, ScenarioRunner::Context& ctx) {
+    if (!s["frames"].is_number_integer())
+        return "\"frames\" takes a whole number";
+    ctx.runFrames(s["frames"].get<long>());
+    return {};
+}
+
+std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
+    const std::string path = str(s["press"]);
+    SceneObject* object = ctx.find(path);
+    if (!object)
+        return missing(path);
+    Button* button = object->getComponent<Button>();
+    if (!button)
+        return fmt::format("\"{}\" has no Button", path);
+    const bool expectRefused = s.value("refused", false);
+    const bool clicked = button->click();
+    if (clicked && expectRefused)
+        return fmt::format("\"{}\" could be pressed", path);
+    if (!clicked && !expectRefused) {
+        return fmt::format("\"{}\" cannot be pressed ({})", path,
+                           !object->activeInHierarchy() ? "inactive"
+                           : !button->interactable      ? "not interactable"
+                                                        : "disabled");
+    }
+    ctx.runFrames(1);
+    return {};
+}
+
+MethodArg argFrom(const Json& j, ArgKind kind, ScenarioRunner::Context& ctx) {
+    switch (kind) {
+        case ArgKind::Int:
+            return j.get<int>();
+        case ArgKind::Float:
+            return j.get<float>();
+        case ArgKind::Bool:
+            return j.get<bool>();
+        case ArgKind::String:
+            return j.get<std::string>();
+        case ArgKind::Object:
+            return Ref<SceneObject>(ctx.find(j.get<std::string>()));
+        case ArgKind::None:
+            break;
+    }
+    return {};
+}
+
+std::string stepCall(const Json& s, ScenarioRunner::Context& ctx) {
+    const std::string path = str(s["call"]);
+    std::string type, method;
+    if (auto e = requireString(s, "component", type); !e.empty())
+        return e;
+    if (auto e = requireString(s, "method", method); !e.empty())
+        return e;
+    Component* c = ctx.findComponent(path, type);
+    if (!c)
+        return fmt::format("\"{}\" has no {} component", path, type);
+    const MethodInfo* m = c->classInfo()->method(method);
+    if (!m)
+        return fmt::format("{} has no method \"{}\"", type, method);
+    if ((m->arg == ArgKind::None) != !s.contains("arg")) {
+        return fmt::format("{}.{} takes {}", type, method, argKindName(m->arg));
+    }
+    const MethodArg arg = s.contains("arg") ? argFrom(s["arg"], m->arg, ctx) : MethodArg{};
+    if (m->isRoutine()) {
+        c->startRoutine(method, arg);
+    } else {
+        m->call(*c, arg);
+    }
+    ctx.runFrames(1);
+    return {};
+}
+
+std::string holdAxes(const Json& axes, double seconds, ScenarioRunner::Context& ctx) {
+    Input& input = ctx.engine().input();
+    for (auto it = axes.begin(); it != axes.end(); ++it) {
+        if (!it.value().is_number())
+            return fmt::format("axis \"{}\" needs a number", it.key());
+        input.setAxis("scenario", it.key(), it.value().get<float>());
+    }
+    ctx.runSeconds(seconds);
+    input.clearSource("scenario");
+    return {};
+}
+
+std::string stepHold(const Json& s, ScenarioRunner::Context& ctx) {
+    const Json& h = s["hold"];
+    if (!h.is_object() || !h.contains("axis") || !h.contains("value")) {
+        return "\"hold\" takes { \"axis\": name, \"value\": -1..1 } and \"seconds\"";
+    }
+    Json axes;
+    axes[h["axis"].get<std::string>()] = h["value"];
+    return holdAxes(axes, s.value("seconds", 0.0), ctx);
+}
+
+std::string stepHoldAxes(const Json& s, ScenarioRunner::Context& ctx) {
+    if (!s["holdAxes"].is_object())
+        return "\"holdAxes\" takes { axis: value, ... }";
+    return holdAxes(s["holdAxes"], s.value("seconds", 0.0), ctx);
+}
+
+std::string stepBack(const Json&, ScenarioRunner::Context& ctx) {
+    ctx.engine().input().pressBack();
+    ctx.runFrames(1);
+    return {};
+}
+
+std::string stepTilt(const Json& s, ScenarioRunner::Context& ctx) {
+    const Json& t = s["tilt"];
+    if (!t.is_array() || t.size() != 3)
+        return "\"tilt\" takes [x, y, z] in g";
+    ctx.engine().input().setAcceleration({t[0].get<float>(), t[1].get<float>(), t[2].get<float>()});
+    return {};
+}
+
+std::string stepSetPref(const Json& s, ScenarioRunner::Context&) {
+    std::string error;
+    if (!ScenarioRunner::applyPrefs(s["setPref"], error))
+        return error;
+    return {};
+}
+
+std::string checkActive(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["active"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    return o->activeInHierarchy() ? "" : fmt::format("\"{}\" is inactive", path);
+}
+
+std::string checkInactive(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["inactive"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    return o->activeInHierarchy() ? fmt::format("\"{}\" is active", path) : "";
+}
+
+std::string checkExists(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["exists"]);
+    return ctx.find(path) ? "" : missing(path);
+}
+
+std::string checkAbsent(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["absent"]);
+    return ctx.find(path) ? fmt::format("\"{}\" still exists", path) : "";
+}
+
+std::string checkText(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["text"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    auto* label = o->getComponent<TextLabel>();
+    if (!label)
+        return fmt::format("\"{}\" has no TextLabel", path);
+    const std::string expected = str(c["equals"]);
+    return label->text == expected ? ""
+                                   : fmt::format("text of \"{}\" is \"{}\", expected \"{}\"", path,
+                                                 label->text, expected);
+}
+
+std::string checkFill(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["fill"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    auto* image = o->getComponent<Image>();
+    if (!image)
+        return fmt::format("\"{}\" has no Image", path);
+    const double expected = c["equals"].get<double>();
+    return numbersClose(image->fillAmount(), expected, toleranceOf(c, 1e-3))
+               ? ""
+               : fmt::format("fill of \"{}\" is {}, expected {}", path, image->fillAmount(),
+                             expected);
+}
+
+std::string checkInteractable(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["interactable"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    auto* button = o->getComponent<Button>();
+    if (!button)
+        return fmt::format("\"{}\" has no Button", path);
+    const bool expected = c.value("equals", true);
+    return button->interactable == expected
+               ? ""
+               : fmt::format("\"{}\" is {}interactable", path, button->interactable ? "" : "not ");
+}
+
+std::string checkPref(const Json& c, ScenarioRunner::Context&) {
+    const std::string key = str(c["pref"]);
+    if (c.value("absent", false)) {
+        return Prefs::hasKey(key) ? fmt::format("preference \"{}\" is set", key) : "";
+    }
+    if (!Prefs::hasKey(key))
+        return fmt::format("preference \"{}\" is not set", key);
+    const Json& expected = c["equals"];
+    if (expected.is_number_integer()) {
+        const int actual = Prefs::getInt(key, INT32_MIN);
+        return actual == expected.get<int>()
+                   ? ""
+                   : fmt::format(
+                         "preference \"{}\" is {}, expected {}", key,
+                         actual == INT32_MIN ? std::string("not an int") : std::to_string(actual),
+                         expected.get<int>());
+    }
+    if (expected.is_number()) {
+        const float actual = Prefs::getFloat(key, NAN);
+        return numbersClose(actual, expected.get<double>(), toleranceOf(c, 1e-5))
+                   ? ""
+                   : fmt::format("preference \"{}\" is {}, expected {}", key, actual,
+                                 expected.get<double>());
+    }
+    const std::string actual = Prefs::getString(key);
+    return actual == str(expected) ? ""
+                                   : fmt::format("preference \"{}\" is \"{}\", expected \"{}\"",
+                                                 key, actual, str(expected));
+}
+
+std::string checkLog(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string text = str(c["log"]);
+    const bool sinceStep = c.value("since", std::string("start")) == "step";
+    const std::size_t from = sinceStep ? ctx.stepLogStart() : 0;
+    const bool seen = Log::contains(text, from);
+    const bool wanted = !c.value("not", false);
+    if (seen == wanted)
+        return {};
+    return fmt::format("log line \"{}\" {}{}", text, seen ? "was written" : "was not written",
+                       sinceStep ? " since the last step" : "");
+}
+
+std::string checkLogCount(const Json& c, ScenarioRunner::Context&) {
+    const std::string text = str(c["logCount"]);
+    const auto lines = Log::lines();
+    const long n =
+        std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; });
+    const long expected = c["equals"].get<long>();
+    return n == expected
+               ? ""
+               : fmt::format("log line \"{}\" written {} times, expected {}", text, n, expected);
+}
+
+std::string checkScene(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string expected = str(c["scene"]);
+    const std::string actual = ctx.engine().scenes().activeSceneName();
+    return actual == expected
+               ? ""
+               : fmt::format("the scene is \"{}\", expected \"{}\"", actual, expected);
+}
+
+std::string checkTimeScale(const Json& c, ScenarioRunner::Context& ctx) {
+    const double expected = c["timeScale"].get<double>();
+    const double actual = ctx.engine().time().timeScale();
+    return std::abs(actual - expected) <= toleranceOf(c, 1e-9)
+               ? ""
+               : fmt::format("the time scale is {}, expected {}", actual, expected);
+}
+
+std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["field"]);
+    std::string type, name;
+    if (auto e = requireString(c, "component", type); !e.empty())
+        return e;
+    if (auto e = requireString(c, "name", name); !e.empty())
+        return e;
+    Component* component = ctx.findComponent(path, type);
+    if (!component)
+        return fmt::format("\"{}\" has no {} component", path, type);
+    const FieldInfo* field = component->classInfo()->field(name);
+    if (!field)
+        return fmt::format("{} has no field \"{}\"", type, name);
+    struct Writer : WriteContext {
+        std::string pathOf(const SceneObject& o) override { return o.path(); }
+    } writer;
+    const Json actual = field->write(*component, writer);
+    return sameValue(actual, c["equals"], toleranceOf(c, 1e-4))
+               ? ""
+               : fmt::format("{}.{} of \"{}\" is {}, expected {}", type, name, path, actual.dump(),
+                             c["equals"].dump());
+}
+
+bool registerBuiltIns() {
+    ScenarioRunner::registerStep("wait", stepWait);
+    ScenarioRunner::registerStep("frames", stepFrames);
+    ScenarioRunner::registerStep("press", stepPress);
+    ScenarioRunner::registerStep("call", stepCall);
+    ScenarioRunner::registerStep("hold", stepHold);
+    ScenarioRunner::registerStep("holdAxes", stepHoldAxes);
+    ScenarioRunner::registerStep("back", stepBack);
+    ScenarioRunner::registerStep("tilt", stepTilt);
+    ScenarioRunner::registerStep("setPref", stepSetPref);
+    ScenarioRunner::registerCheck("active", checkActive);
+    ScenarioRunner::registerCheck("inactive", checkInactive);
+    ScenarioRunner::registerCheck("exists", checkExists);
+    ScenarioRunner::registerCheck("absent", checkAbsent);
+    ScenarioRunner::registerCheck("text", checkText);
+    ScenarioRunner::registerCheck("fill", checkFill);
+    ScenarioRunner::registerCheck("interactable", checkInteractable);
+    ScenarioRunner::registerCheck("pref", checkPref);
+    ScenarioRunner::registerCheck("log", checkLog);
+    ScenarioRunner::registerCheck("logCount", checkLogCount);
+    ScenarioRunner::registerCheck("scene", checkScene);
+    ScenarioRunner::registerCheck("timeScale", checkTimeScale);
+    ScenarioRunner::registerCheck("field", checkField);
+    return true;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Engine& engine, Options options)
+    : engine_(engine), options_(options) {
+    static const bool registered = registerBuiltIns();
+    (void)registered;
+}
+
+bool ScenarioRunner::applyPrefs(const Json& prefs, std::string& error) {
+    if (!prefs.is_object()) {
+        error = "preferences must be an object of key: value";
+        return false;
+    }
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+        const Json& v = it.value();
+        if (v.is_number_integer()) {
+            Prefs::setInt(it.key(), v.get<int>());
+        } else if (v.is_number()) {
+            Prefs::setFloat(it.key(), v.get<float>());
+        } else if (v.is_string()) {
+            Prefs::setString(it.key(), v.get<std::string>());
+        } else if (v.is_null()) {
+            Prefs::deleteKey(it.key());
+        } else {
+            error = fmt::format("preference \"{}\" must be a number or a string", it.key());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ScenarioRunner::check(const Json& expectation, Context& ctx) {
+    if (!expectation.is_object() || expectation.empty())
+        return "an expectation must be an object";
+    for (auto it = expectation.begin(); it != expectation.end(); ++it) {
+        auto found = checks().find(it.key());
+        if (found != checks().end())
+            return found->second(expectation, ctx);
+    }
+    return fmt::format("unknown expectation {}", expectation.dump());
+}
+
+std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
+    if (!step.is_object() || step.empty())
+        return "a step must be a JSON object";
+    if (step.contains("expect"))
+        return check(step["expect"], ctx);
+    if (step.contains("waitFor")) {
+        const double timeout = step.value("timeout", 10.0);
+        std::string last;
+        const bool held = ctx.runUntil(
+            [&] {
+                last = check(step["waitFor"], ctx);
+                return last.empty();
+            },
+            timeout);
+        return held ? "" : fmt::format("still not so after {} s: {}", timeout, last);
+    }
+    for (auto it = step.begin(); it != step.end(); ++it) {
+        auto found = steps().find(it.key());
+        if (found != steps().end())
+            return found->second(step, ctx);
+    }
+    return fmt::format("unknown step kind in {}", step.dump());
+}
+
+int ScenarioRunner::run(const std::filesystem::path& file) {
+    std::string error;
+    auto doc = readJsonFile(file, error);
+    auto fail = [&](std::string reason) {
+        failure_ = std::move(reason);
+        std::fprintf(stderr, "scenario %s FAILED: %s\n", file.string().c_str(), failure_.c_str());
+        return 1;
+    };
+    if (!doc)
+        return fail(error);
+    static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
+                                               "dateTime",    "frameTime", "steps"};
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        if (!keys.count(it.key()))
+            return fail(fmt::format("unknown key \"{}\"", it.key()));
+    }
+    if (doc->contains("frameTime"))
+        options_.frameTime = (*doc)["frameTime"].get<double>();
+    for (const auto& folder : doc->value("sceneFolders", Json::array())) {
+        engine_.scenes().addSearchFolder(file.parent_path() / folder.get<std::string>());
+    }
+    if (doc->contains("prefs") && !applyPrefs((*doc)["prefs"], error))
+        return fail(error);
+    if (doc->contains("dateTime")) {
+        auto when = LocalDateTime::parseIso((*doc)["dateTime"].get<std::string>());
+        if (!when)
+            return fail("\"dateTime\" must look like 2026-12-23T10:00:00");
+        LocalClock::setFixed(*when);
+    }
+    const Json& scene = (*doc)["scene"];
+    std::string sceneName = scene.is_number_integer()
+                                ? engine_.scenes().buildList().at(scene.get<std::size_t>())
+                                : str(scene);
+    if (!engine_.scenes().loadSceneNow(sceneName)) {
+        return fail(fmt::format("the starting scene \"{}\" did not load", sceneName));
+    }
+    Context ctx(engine_, *this);
+    const Json& list = doc->value("steps", Json::array());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        stepLogStart_ = Log::lineCount();
+        const std::string reason = runStep(list[i], ctx);
+        if (!reason.empty()) {
+            return fail(fmt::format("step {} {}: {}", i + 1, list[i].dump(), reason));
+        }
+    }
+    std::printf("scenario %s passed (%zu steps, %llu frames)\n", file.filename().string().c_str(),
+                list.size(), static_cast<unsigned long long>(engine_.time().frameCount()));
+    return 0;
+}
+
+}  // namespace engine

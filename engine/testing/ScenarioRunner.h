@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Component;
+
+// Runs a scenario: the game's end-to-end test. A scenario names a starting scene, preset
+// preferences, the local date and time the game sees, and steps that play the game the way a
+// player would (waiting, pressing buttons, holding axes) and check what the player would see.
+//
+//   { "scene": "MainMenu", "prefs": { "LevelOpened": 3 }, "dateTime": "2026-12-23T10:00:00",
+//     "steps": [ { "press": "Canvas/Main/Play" }, { "wait": 1.5 },
+//                { "expect": { "active": "Canvas/Modes" } } ] }
+//
+// Each step is one JSON object whose first key names its kind. Later subsystems add kinds of
+// their own with registerStep.
+class ScenarioRunner {
+  public:
+    struct Options {
+        double frameTime = 1.0 / 60.0;
+        bool verbose = false;
+    };
+
+    // What a step can do: run the game and look at it.
+    class Context {
+      public:
+        Context(Engine& engine, ScenarioRunner& runner) : engine_(engine), runner_(runner) {}
+        Engine& engine() { return engine_; }
+        void runFrames(long count);
+        void runSeconds(double realSeconds);
+        double frameTime() const;
+        // Runs frames until `done` holds or the timeout of real seconds passes; false on timeout.
+        bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+        SceneObject* find(const std::string& path) const;
+        Component* findComponent(const std::string& path, const std::string& className) const;
+        std::size_t stepLogStart() const;
+        bool quitRequested() const;
+
+      private:
+        Engine& engine_;
+        ScenarioRunner& runner_;
+    };
+
+    // A step returns an empty string when it passed, otherwise the reason it failed.
+    using Step = std::function<std::string(const nlohmann::json& step, Context& ctx)>;
+    static void registerStep(const std::string& kind, Step step);
+    // Checks used by "expect" and "waitFor": empty string when the check holds.
+    using Check = std::function<std::string(const nlohmann::json& check, Context& ctx)>;
+    static void registerCheck(const std::string& kind, Check check);
+
+    ScenarioRunner(Engine& engine, Options options);
+
+    // Loads the scenario's starting scene and runs its steps. Returns 0 when every expectation
+    // held; otherwise 1, with the failing step and the reason printed.
+    int run(const std::filesystem::path& file);
+    const std::string& failure() const { return failure_; }
+
+    // Applied before the starting scene loads; exposed for the player's own start-up.
+    static bool applyPrefs(const nlohmann::json& prefs, std::string& error);
+
+  private:
+    friend class Context;
+    std::string runStep(const nlohmann::json& step, Context& ctx);
+    std::string check(const nlohmann::json& expectation, Context& ctx);
+    static std::map<std::string, Step>& steps();
+    static std::map<std::string, Check>& checks();
+
+    Engine& engine_;
+    Options options_;
+    std::string failure_;
+    std::size_t stepLogStart_ = 0;
+};
+
+}  // namespace engine

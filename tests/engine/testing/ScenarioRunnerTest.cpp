@@ -1,0 +1,85 @@
+#include "engine/testing/ScenarioRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/support/GameTest.h"
+
+namespace {
+
+constexpr const char* kProbeScene = R"({
+  "objects": [
+    { "name": "Probe", "components": [ { "type": "ScenarioProbe", "label": "Canvas/Count" } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Count", "components": [ { "type": "TextLabel", "text": "0" } ] },
+        { "name": "Hidden", "active": false, "components": [ { "type": "Button" } ] } ] }
+  ]
+})";
+
+class ScenarioRunnerTest : public testing_support::GameTest {
+  protected:
+    // Runs a scenario over the probe scene; returns the failure reason ("" when it passed).
+    std::string run(const std::string& steps, const std::string& extra = "") {
+        writeAsset("scenes/Probe.json", kProbeScene);
+        const auto file = assetDir() / "scenario.json";
+        std::ofstream(file) << R"({ "scene": "Probe", )" << extra << R"( "steps": )" << steps
+                            << "}";
+        engine::ScenarioRunner runner(engine(), {});
+        const int rc = runner.run(file);
+        EXPECT_EQ(rc == 0, runner.failure().empty());
+        return runner.failure();
+    }
+};
+
+TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
+    struct Case {
+        const char* steps;
+        const char* reason;
+    } cases[] = {
+        {R"([ { "expect": { "text": "Canvas/Count", "equals": "5" } } ])",
+         R"(step 1 {"expect":{"equals":"5","text":"Canvas/Count"}}: text of "Canvas/Count" is "0", expected "5")"},
+        {R"([ { "frames": 1 }, { "press": "Canvas/Hidden" } ])",
+         R"("Canvas/Hidden" cannot be pressed (inactive))"},
+        {R"([ { "press": "Canvas/Nowhere" } ])", R"(no object at "Canvas/Nowhere")"},
+        {R"([ { "fly": 3 } ])", "unknown step kind"},
+        {R"([ { "expect": { "colour": "Canvas" } } ])", "unknown expectation"},
+        {R"([ { "expect": { "pref": "LevelNo", "equals": 3 } } ])",
+         R"(preference "LevelNo" is not set)"},
+        {R"([ { "waitFor": { "log": "never" }, "timeout": 0.5 } ])", "still not so after 0.5 s"},
+        {R"([ { "call": "Probe", "component": "ScenarioProbe", "method": "WritePref" } ])",
+         "ScenarioProbe.WritePref takes int"},
+        {R"([ { "expect": { "scene": "MainMenu" } } ])",
+         R"(the scene is "Probe", expected "MainMenu")"},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = run(c.steps);
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {
+    const std::string failure = run(
+        R"([ { "expect": { "pref": "LevelOpened", "equals": 4 } },
+             { "expect": { "pref": "Volume", "equals": 0.5 } },
+             { "expect": { "pref": "LastDateTime", "equals": "2026-01-31T23:59:00" } } ])",
+        R"("prefs": { "LevelOpened": 4, "Volume": 0.5, "LastDateTime": "2026-01-31T23:59:00" },
+           "dateTime": "2026-02-01T00:01:00",)");
+    EXPECT_EQ(failure, "");
+}
+
+TEST_F(ScenarioRunnerTest, ABrokenScenarioFileIsReportedWithItsName) {
+    const auto file = assetDir() / "broken.json";
+    std::ofstream(file) << R"({ "scene": "Probe", "steps": [ )";
+    engine::ScenarioRunner runner(engine(), {});
+    EXPECT_EQ(runner.run(file), 1);
+    EXPECT_NE(runner.failure().find("broken.json"), std::string::npos) << runner.failure();
+}
+
+TEST(CommandLine, ABadFlagExitsWithTwo) {
+    const std::string cmd = std::string(PARKBUILDER_BINARY) + " --no-such-flag 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
