@@ -89,6 +89,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())) {
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
+    // Static colliders sleep and get a new box only when game code moves them; a level has
+    // hundreds of them and they hardly ever move.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -300,6 +303,8 @@ void PhysicsWorld::place(Collider& c, RigidBody* owner) {
     const int mask = owner ? btBroadphaseProxy::AllFilter
                            : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     world_->addCollisionObject(&o, group, mask);
+    if (!owner)
+        o.setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::unplace(Collider& c) {
@@ -467,6 +472,8 @@ void PhysicsWorld::syncBeforeStep() {
             continue;
         c->lastPose_ = pose;
         c->standalone_->setWorldTransform(toBtTransform(pose));
+        if (!c->body_)
+            world_->updateSingleAabb(c->standalone_.get());
     }
 }
 

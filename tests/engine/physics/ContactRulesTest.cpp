@@ -47,6 +47,18 @@ TEST_F(ContactRules, TriggerVolumesSeeEachOther) {
     EXPECT_EQ(sensorHears.enteredBy[0], "Parking");
 }
 
+TEST_F(ContactRules, AStaticVolumeMovedByTheGameMeetsWhatIsThere) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    body("Rock", {5, 0.5f, 0}, {1, 1, 1});
+    SceneObject& zone = box("Zone", {-5, 1, 0}, {2, 2, 2}, true);
+    auto& zoneHears = record(zone);
+    run(0.5);
+    EXPECT_EQ(zoneHears.enters, 0);
+    zone.transform().setPosition({5, 1, 0});  // the next objective's zone moves into place
+    run(0.1);
+    EXPECT_EQ(zoneHears.enters, 1);
+}
+
 TEST_F(ContactRules, StaticTriggersDoNotSeeEachOther) {
     auto& a = record(box("A", {0, 0, 0}, {2, 2, 2}, true));
     box("B", {0.5f, 0, 0}, {2, 2, 2}, true);
