@@ -23,7 +23,8 @@ struct Collision {
     Collider* collider = nullptr;
     RigidBody* rigidbody = nullptr;
     std::vector<ContactPoint> contacts;
-    glm::vec3 relativeVelocity{0.f};
+    glm::vec3 relativeVelocity{
+        0.f};  // other minus this, as the step that made the contact left them
 
     SceneObject& object() const;
 };

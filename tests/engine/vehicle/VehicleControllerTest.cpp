@@ -33,6 +33,24 @@ TEST_F(VehicleTest, FullGasReachesAPlausibleSpeedUprightAndTheBrakeStopsIt) {
     EXPECT_GE(c.forwardSpeedKmh(), -c.reverseTopSpeed - 2.f);
 }
 
+TEST_F(VehicleTest, TheHandbrakeStopsSoonerThanRolling) {
+    float speedAfter[2];
+    for (bool handbrake : {false, true}) {
+        SceneObject& car = spawnPickup({handbrake ? 20.f : 0.f, 0.1f, -100});
+        hold("Gas", 1.f);
+        run(3.0);
+        letGo();
+        if (handbrake)
+            engine.input().setButton("test", "Handbrake", true);
+        run(1.0);
+        speedAfter[handbrake] = controller(car).speed();
+        letGo();
+        scenes().destroy(car);
+        run(0.1);
+    }
+    EXPECT_LT(speedAfter[1], speedAfter[0] * 0.7f);
+}
+
 TEST_F(VehicleTest, TopSpeedHolds) {
     SceneObject& car = spawnPickup({0, 0.1f, -180});
     hold("Gas", 1.f);
