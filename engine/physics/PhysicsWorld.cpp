@@ -439,6 +439,9 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::syncBeforeStep() {
     for (RigidBody* b : placedBodies_) {
         btRigidBody& body = b->bullet();
+        // Game code may have set the field itself instead of calling setKinematic().
+        if (b->isKinematic != body.isKinematicObject())
+            b->applyMassProperties();
         const glm::mat4 pose = poseOf(b->transform());
         if (b->isKinematic) {
             body.setWorldTransform(toBtTransform(bodyFrame(*b)));

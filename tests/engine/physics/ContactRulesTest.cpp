@@ -151,7 +151,7 @@ TEST_F(ContactRules, MakingABodyKinematicInsideASensorKeepsTheContact) {
     EXPECT_EQ(car.transform().position(), frozenAt);
     EXPECT_EQ(car.getComponent<RigidBody>()->velocity(), glm::vec3(0));
 
-    car.getComponent<RigidBody>()->setKinematic(false);
+    car.getComponent<RigidBody>()->isKinematic = false;  // the field alone works too
     run(3.0);
     EXPECT_EQ(sensorHears.enters, 1);
     EXPECT_EQ(sensorHears.exits, 1);  // falls out of the bottom once free again
