@@ -4,6 +4,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -53,6 +54,7 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     if (!cmd.checkScenes && !cmd.describeComponents)
         installPreferences(cmd);
     engine::installAudio(engine, headless);
+    engine::installPhysics(engine);
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
     return true;

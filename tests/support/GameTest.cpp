@@ -5,6 +5,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -31,6 +32,7 @@ GameTest::GameTest() {
     engine::registerEngineComponents();
     game::registerGameComponents();
     engine::installAudio(*engine_, true);
+    engine::installPhysics(*engine_);
     game::resetGameState();
     engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
 }

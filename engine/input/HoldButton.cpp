@@ -1,0 +1,42 @@
+#include "engine/input/HoldButton.h"
+
+#include <fmt/format.h>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void HoldButton::Press() {
+    if (!isActiveAndEnabled())
+        return;
+    publish(true);
+}
+
+void HoldButton::Release() {
+    publish(false);
+}
+
+void HoldButton::onDisable() {
+    publish(false);
+}
+
+void HoldButton::publish(bool held) {
+    held_ = held;
+    Input& input = Input::current();
+    const std::string source = fmt::format("touch:{}", static_cast<const void*>(this));
+    if (!axis.empty())
+        input.setAxis(source, axis, held ? value : 0.f);
+    if (!button.empty())
+        input.setButton(source, button, held);
+}
+
+void HoldButton::describe(ClassBuilder<HoldButton>& c) {
+    c.doc("On-screen control that holds an axis or button while pressed.");
+    c.field("axis", &HoldButton::axis, "Axis held while pressed; empty for none");
+    c.field("value", &HoldButton::value, "Axis value while pressed, -1..1");
+    c.field("button", &HoldButton::button, "Button held while pressed; empty for none");
+    c.method("Press", &HoldButton::Press, "The finger went down on the control");
+    c.method("Release", &HoldButton::Release, "The finger left the control");
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/vehicle/VehicleSettings.h"
+#include "tests/engine/vehicle/VehicleFixture.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+TEST_F(VehicleTest, FullGasReachesAPlausibleSpeedUprightAndTheBrakeStopsIt) {
+    SceneObject& car = spawnPickup();
+    run(0.5);  // settle on the suspension
+    hold("Gas", 1.f);
+    run(5.0);
+
+    auto& c = controller(car);
+    EXPECT_GT(c.speed(), 30.f);
+    EXPECT_LE(c.speed(), c.topSpeed + 2.f);
+    EXPECT_GT(c.forwardSpeedKmh(), 0.f);
+    EXPECT_GT(car.transform().up().y, 0.97f);
+    EXPECT_GT(car.transform().position().z, 20.f);  // drove forward along +Z
+    EXPECT_NEAR(car.transform().position().x, 0.f, 0.5f);
+
+    letGo();
+    hold("Brake", 1.f);
+    float slowest = c.speed();
+    for (int i = 0; i < 180; ++i) {
+        engine.runFrame(1.0 / 60);
+        slowest = std::min(slowest, c.speed());
+    }
+    EXPECT_LT(slowest, 1.f);
+    run(4.0);
+    EXPECT_LT(c.forwardSpeedKmh(), -5.f);  // from a standstill the brake pedal reverses
+    EXPECT_GE(c.forwardSpeedKmh(), -c.reverseTopSpeed - 2.f);
+}
+
+TEST_F(VehicleTest, TheHandbrakeStopsSoonerThanRolling) {
+    float speedAfter[2];
+    for (bool handbrake : {false, true}) {
+        SceneObject& car = spawnPickup({handbrake ? 20.f : 0.f, 0.1f, -100});
+        hold("Gas", 1.f);
+        run(3.0);
+        letGo();
+        if (handbrake)
+            engine.input().setButton("test", "Handbrake", true);
+        run(1.0);
+        speedAfter[handbrake] = controller(car).speed();
+        letGo();
+        scenes().destroy(car);
+        run(0.1);
+    }
+    EXPECT_LT(speedAfter[1], speedAfter[0] * 0.7f);
+}
+
+TEST_F(VehicleTest, TopSpeedHolds) {
+    SceneObject& car = spawnPickup({0, 0.1f, -180});
+    hold("Gas", 1.f);
+    run(15.0);
+    EXPECT_NEAR(controller(car).speed(), controller(car).topSpeed, 3.f);
+}
+
+TEST_F(VehicleTest, SteersLeftAndRight) {
+    for (float steer : {1.f, -1.f}) {
+        SCOPED_TRACE(steer);
+        SceneObject& car = spawnPickup();
+        hold("Gas", 0.6f);
+        hold("Steer", steer);
+        run(2.5);
+        const glm::vec3 forward = car.transform().forward();
+        EXPECT_GT(forward.x * steer, 0.3f);  // +X is the vehicle's right
+        EXPECT_GT(car.transform().position().x * steer, 1.f);
+        EXPECT_GT(car.transform().up().y, 0.95f);
+        letGo();
+        scenes().destroy(car);
+        run(0.1);
+    }
+}
+
+TEST_F(VehicleTest, SteeringGetsLighterWithSpeed) {
+    SceneObject& car = spawnPickup();
+    auto& c = controller(car);
+    hold("Steer", 1.f);
+    run(0.5);
+    const float atRest = c.steerAngle();
+    hold("Gas", 1.f);
+    run(5.0);
+    EXPECT_NEAR(atRest, c.maxSteerAngle, 0.5f);
+    EXPECT_LT(c.steerAngle(), atRest * 0.8f);
+}
+
+TEST_F(VehicleTest, TiltSteersWhenAccelerometerSteeringIsOn) {
+    SceneObject& car = spawnPickup();
+    engine.input().setAcceleration({0.5f, -0.85f, 0});  // phone tilted to the right
+    hold("Gas", 0.6f);
+    run(1.0);
+    EXPECT_NEAR(controller(car).steerAngle(), 0.f, 1e-3f);  // off by default
+    VehicleSettings::current().steerByAccelerometer = true;
+    run(2.0);
+    EXPECT_GT(controller(car).steerAngle(), 10.f);
+    EXPECT_GT(car.transform().forward().x, 0.2f);
+}
+
+TEST_F(VehicleTest, AVehicleThatCannotBeControlledIgnoresInputAndHolds) {
+    SceneObject& car = spawnPickup();
+    controller(car).canControl = false;
+    hold("Gas", 1.f);
+    run(3.0);
+    EXPECT_LT(controller(car).speed(), 1.f);
+    EXPECT_NEAR(car.transform().position().z, 0.f, 0.2f);
+    controller(car).canControl = true;
+    run(2.0);
+    EXPECT_GT(controller(car).speed(), 10.f);
+}
+
+TEST_F(VehicleTest, ControllerAndBodyCanBeRemovedWhileDriving) {
+    SceneObject& car = spawnPickup();
+    hold("Gas", 1.f);
+    run(2.0);
+    // What a convoy does to a parked vehicle before it rides on the trailer.
+    car.getComponent<RigidBody>()->setKinematic(true);
+    controller(car).canControl = false;
+    scenes().destroy(controller(car));
+    scenes().destroy(*car.findChild("Colliders"));
+    scenes().destroy(*car.findChild("Wheel Colliders"));
+    scenes().destroy(*car.getComponent<RigidBody>());
+    run(0.5);
+    const glm::vec3 at = car.transform().position();
+    run(1.0);
+    EXPECT_EQ(car.transform().position(), at);
+    EXPECT_EQ(car.getComponent<VehicleController>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/EngineComponents.h"
+#include "engine/io/Prefab.h"
+#include "engine/vehicle/VehicleController.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace engine::testing {
+
+// The pickup prefab on a large flat ground, driven through the input axes.
+class VehicleTest : public PhysicsTest {
+  protected:
+    VehicleTest() {
+        registerEngineComponents();
+        box("Ground", {0, -0.5f, 0}, {400, 1, 400}).setTag("Terrain");
+    }
+
+    SceneObject& spawnPickup(glm::vec3 at = {0, 0.1f, 0}, float yawDegrees = 0.f) {
+        auto prefab = engine.assets().load<Prefab>("prefabs/vehicles/pickup");
+        EXPECT_TRUE(prefab);
+        SceneObject* car =
+            scenes().instantiate(*prefab, at, Transform::fromEuler({0, yawDegrees, 0}));
+        EXPECT_TRUE(car);
+        return *car;
+    }
+    VehicleController& controller(SceneObject& car) {
+        return *car.getComponent<VehicleController>();
+    }
+    void hold(const char* axis, float value) { engine.input().setAxis("test", axis, value); }
+    void letGo() { engine.input().clearSource("test"); }
+};
+
+}  // namespace engine::testing
