@@ -4,9 +4,9 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -58,6 +58,10 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
     return true;
+}
+
+void useThrowawayPreferences() {
+    engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
 }
 
 std::optional<int> runWindow(engine::Engine&, const CommandLine&) {

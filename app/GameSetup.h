@@ -16,6 +16,9 @@ namespace app {
 // where there are some).
 bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, std::string& error);
 
+// From here on the run keeps its preferences in memory only (a demo after the window failed).
+void useThrowawayPreferences();
+
 // Runs the game in a window until it quits; nothing when no window could be opened.
 std::optional<int> runWindow(engine::Engine& engine, const CommandLine& cmd);
 

@@ -59,6 +59,14 @@ int main(int argc, char** argv) {
 
     const bool headless = cmd->headless || cmd->checkScenes || cmd->describeComponents ||
                           cmd->scenario || !displayAvailable();
+    // The demo is a scenario like any other, so it plays on a store of its own and never touches
+    // the player's progress.
+    const bool demo = headless && !cmd->scenario && !cmd->scene && cmd->frames == 0 &&
+                      !cmd->checkScenes && !cmd->describeComponents;
+    if (demo) {
+        std::printf("No display: the headless player runs its demo.\n");
+        cmd->scenario = cmd->assetDir / "demo" / "demo.json";
+    }
     if (headless)
         setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -79,10 +87,8 @@ int main(int argc, char** argv) {
     if (!headless) {
         if (auto window = app::runWindow(engine, *cmd))
             return *window;
-        std::fprintf(stderr, "parkbuilder: no window could be opened; running headless\n");
-    }
-    if (!cmd->scene && cmd->frames == 0) {
-        std::printf("No display: the headless player runs its demo.\n");
+        std::fprintf(stderr, "parkbuilder: no window could be opened; running the demo headless\n");
+        app::useThrowawayPreferences();
         return runScenario(engine, *cmd, cmd->assetDir / "demo" / "demo.json");
     }
     return runHeadless(engine, *cmd);
