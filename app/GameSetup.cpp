@@ -31,17 +31,24 @@ bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir
     return true;
 }
 
-void installPreferences(const CommandLine& cmd) {
+bool installPreferences(const CommandLine& cmd, std::string& error) {
     // A scenario without a data folder plays on a store of its own that nothing keeps.
     if (cmd.scenario && !cmd.dataDir) {
         engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
-        return;
+        return true;
+    }
+    // A scenario starts from an empty store; clearing a real folder must be asked for.
+    if (cmd.scenario && !cmd.freshData) {
+        error = "a scenario starts from a fresh store: add --fresh-data to clear " +
+                cmd.dataDir->string() + ", or leave out --data-dir";
+        return false;
     }
     const auto folder = cmd.dataDir.value_or(engine::defaultDataDir());
     auto store = std::make_unique<engine::SqlitePreferenceStore>(folder);
-    if (cmd.freshData || cmd.scenario)
+    if (cmd.freshData)
         store->deleteAll();
     engine::Prefs::install(std::move(store));
+    return true;
 }
 
 }  // namespace
@@ -51,8 +58,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
-    if (!cmd.checkScenes && !cmd.describeComponents)
-        installPreferences(cmd);
+    if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
+        return false;
     engine::installAudio(engine, headless);
     engine::installPhysics(engine);
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
