@@ -106,6 +106,12 @@ void ComponentLifecycle::runStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
+        if (c->destroyQueued_) {
+            // Destroyed before its first frame (a duplicate singleton): it never starts.
+            pendingStart_[i] = nullptr;
+            c->startSlot_ = -1;
+            continue;
+        }
         if (!c->enabledCalled_) continue;  // disabled again before its first frame: wait
         pendingStart_[i] = nullptr;
         c->startSlot_ = -1;
@@ -119,6 +125,9 @@ void ComponentLifecycle::runStarts() {
 
 void ComponentLifecycle::runList(List list) {
     auto call = [list](Component& c) {
+        // Something switched on mid-frame waits for its start; something destroyed this frame
+        // is already gone as far as the game can tell.
+        if (!c.started_ || c.destroyQueued_) return;
         switch (list) {
             case Update:
                 c.update();
