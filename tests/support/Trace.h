@@ -1,11 +1,14 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component/Component.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine::testing {
 
@@ -34,10 +37,17 @@ inline std::vector<std::string> traceOf(const std::string& label) {
     return out;
 }
 
+// The label the next traced component takes, so that even its awake is written under it.
+inline std::string& pendingLabel() {
+    static std::string label;
+    return label;
+}
+
 // A component that writes every callback it gets into the trace.
 class Traced : public Component {
   public:
-    std::string label = "traced";
+    std::string label;
+    Traced() : label(pendingLabel().empty() ? "traced" : std::exchange(pendingLabel(), {})) {}
 
     void awake() override { note(label + ".awake"); }
     void onEnable() override { note(label + ".onEnable"); }
@@ -51,5 +61,35 @@ class Traced : public Component {
     static void describe(ClassBuilder<Traced>& c) { c.field("label", &Traced::label); }
     static void registerClass() { Registry::global().add<Traced>("Traced"); }
 };
+
+// A traced component that also runs what a test hands it in some of its callbacks: the quickest
+// way to have one object act on others at an exact point of the frame.
+class Scripted : public Traced {
+  public:
+    std::function<void()> onAwake, onUpdate, onLateUpdate, onDisabled, onDestroyed;
+
+    void awake() override { traceThen("awake", onAwake); }
+    void update() override { traceThen("update", onUpdate); }
+    void lateUpdate() override { traceThen("lateUpdate", onLateUpdate); }
+    void onDisable() override { traceThen("onDisable", onDisabled); }
+    void onDestroy() override { traceThen("onDestroy", onDestroyed); }
+
+    static void describe(ClassBuilder<Scripted>&) {}
+    static void registerClass() { Registry::global().add<Scripted>("Scripted"); }
+
+  private:
+    void traceThen(const char* callback, const std::function<void()>& then) {
+        note(label + "." + callback);
+        if (then)
+            then();
+    }
+};
+
+// Adds a traced component that wakes under its label at once when the object is active.
+template <class T>
+T& addTraced(SceneObject& object, const std::string& label) {
+    pendingLabel() = label;
+    return *object.template addComponent<T>();
+}
 
 }  // namespace engine::testing

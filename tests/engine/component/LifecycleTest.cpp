@@ -229,8 +229,8 @@ TEST(LifecycleAtUnload, SceneUnloadDisablesThenDestroysEveryWokenComponent) {
     trace().clear();
     scenes().loadScene("B");
     engine.runFrame(kFixedFrame);
-    EXPECT_EQ(trace(), (Lines{"on.fixedUpdate", "on.update", "on.lateUpdate", "on.onDisable", "on.onDestroy",
-                              "off.onDestroy"}))
+    EXPECT_EQ(trace(), (Lines{"on.fixedUpdate", "on.update", "on.lateUpdate", "on.onDisable",
+                              "on.onDestroy", "off.onDestroy"}))
         << "an object that never woke gets no callbacks";
 }
 
