@@ -56,6 +56,10 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
     return load;
 }
 
+void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) {
+    loadedHooks_.push_back(std::move(hook));
+}
+
 bool SceneManager::loadPending() const { return pendingLoad_.has_value() || !asyncLoads_.empty(); }
 
 void SceneManager::advanceAsyncLoads() {
