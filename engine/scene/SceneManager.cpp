@@ -129,9 +129,15 @@ bool SceneManager::switchTo(const std::string& name) {
     active_ = raw;
     for (auto& hook : loadedHooks_) hook(*raw);
     raw->loaded_ = true;
-    for (std::size_t i = 0; i < raw->roots_.size(); ++i) {
-        SceneObject* root = raw->roots_[i].get();
-        if (root->activeSelf() && !root->destroyQueued()) root->activateHierarchy();
+    // Waking may move a root out of this scene (kept across loads) or spawn new ones, so walk a
+    // copy of the list; waking twice does nothing.
+    std::vector<Ref<SceneObject>> waking;
+    for (auto& r : raw->roots_)
+        waking.emplace_back(r.get());
+    for (auto& ref : waking) {
+        SceneObject* root = ref.get();
+        if (root && root->activeInHierarchy())
+            root->activateHierarchy();
     }
     return true;
 }
