@@ -148,14 +148,23 @@ void SceneManager::unload(Scene& scene) {
         for (auto& c : o.components_) lifecycle.destroy(*c);
         for (auto& child : o.children_) finish(*child);
     };
-    for (auto& root : scene.roots_) {
-        if (root->activeInHierarchy()) root->deactivateHierarchy();
-    }
-    for (auto& root : scene.roots_) {
-        root->markDestroyed();
-        finish(*root);
-    }
+    // Nothing wakes in a scene that is going: what its last callbacks spawn goes with it unseen.
+    // They may still spawn, so walk a copy of the roots.
     scene.loaded_ = false;
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& root : scene.roots_)
+        roots.emplace_back(root.get());
+    for (auto& ref : roots) {
+        SceneObject* root = ref.raw();
+        if (root && root->activeInHierarchy())
+            root->deactivateHierarchy();
+    }
+    for (auto& ref : roots) {
+        if (SceneObject* root = ref.raw()) {
+            root->markDestroyed();
+            finish(*root);
+        }
+    }
     scene.roots_.clear();
     if (active_ == &scene) active_ = nullptr;
 }
