@@ -58,7 +58,12 @@ class Traced : public Component {
     void onDisable() override { note(label + ".onDisable"); }
     void onDestroy() override { note(label + ".onDestroy"); }
 
-    static void describe(ClassBuilder<Traced>& c) { c.field("label", &Traced::label); }
+    static void describe(ClassBuilder<Traced>& c) { describeLabel(c); }
+    // Classes made from this one declare the label as their own field too.
+    template <class T>
+    static void describeLabel(ClassBuilder<T>& c) {
+        c.field("label", static_cast<std::string T::*>(&Traced::label));
+    }
     static void registerClass() { Registry::global().add<Traced>("Traced"); }
 };
 
@@ -74,7 +79,7 @@ class Scripted : public Traced {
     void onDisable() override { traceThen("onDisable", onDisabled); }
     void onDestroy() override { traceThen("onDestroy", onDestroyed); }
 
-    static void describe(ClassBuilder<Scripted>&) {}
+    static void describe(ClassBuilder<Scripted>& c) { describeLabel(c); }
     static void registerClass() { Registry::global().add<Scripted>("Scripted"); }
 
   private:
