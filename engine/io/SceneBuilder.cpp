@@ -48,6 +48,11 @@ struct SceneBuilder::Scope {
     const std::vector<std::unique_ptr<SceneObject>>* sceneRoots = nullptr;
     SceneObject* prefabRoot = nullptr;
     SceneObject* instanceRoot = nullptr;  // for "./" paths in prefab instance overrides
+    // An instance's scope reads other paths like the file around it. That file's prefab root is
+    // known only once the file is built, so the instance keeps a link rather than a copy.
+    std::shared_ptr<Scope> outer;
+
+    const Scope& file() const { return outer ? outer->file() : *this; }
 };
 
 struct SceneBuilder::Deferred {
@@ -210,18 +215,25 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
         else fail(at, "\"name\" must be a string");
     }
     at.object = joinPath(parentPath, root->name());
-    // Overrides and added parts are written in this file, so their references read in its scope.
-    auto instanceScope = std::make_shared<Scope>(*scope);
+    // Overrides and added parts are written in this file, so their references read in its scope;
+    // "./" starts at this instance.
+    auto instanceScope = std::make_shared<Scope>();
+    instanceScope->outer = scope;
     instanceScope->instanceRoot = root.get();
     readPose(*root, node, at);
     if (node.contains("overrides")) applyOverrides(*root, node["overrides"], instanceScope, at);
     if (node.contains("components")) readComponents(*root, node["components"], instanceScope, at);
-    if (node.contains("children") && node["children"].is_array()) {
-        for (const auto& childNode : node["children"]) {
-            auto child = buildNode(childNode, scope, at.object, depth);
-            if (!child) continue;
-            child->parent_ = root.get();
-            root->children_.push_back(std::move(child));
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) {
+            fail(at, "\"children\" must be an array");
+        } else {
+            for (const auto& childNode : node["children"]) {
+                auto child = buildNode(childNode, instanceScope, at.object, depth);
+                if (!child)
+                    continue;
+                child->parent_ = root.get();
+                root->children_.push_back(std::move(child));
+            }
         }
     }
     return root;
@@ -353,12 +365,12 @@ void SceneBuilder::resolveReferences() {
             target = scenes_ ? scenes_->find(path.substr(1)) : nullptr;
         } else if (path.rfind("./", 0) == 0 && d.scope && d.scope->instanceRoot) {
             target = descend(d.scope->instanceRoot, path.substr(2));
-        } else if (d.scope && d.scope->prefabRoot) {
-            target = descend(d.scope->prefabRoot, path);
-        } else if (d.scope && d.scope->sceneRoots) {
+        } else if (d.scope && d.scope->file().prefabRoot) {
+            target = descend(d.scope->file().prefabRoot, path);
+        } else if (d.scope && d.scope->file().sceneRoots) {
             const auto slash = path.find('/');
             const std::string_view first = path.substr(0, slash);
-            for (const auto& r : *d.scope->sceneRoots) {
+            for (const auto& r : *d.scope->file().sceneRoots) {
                 if (r->name() != first) continue;
                 target = slash == std::string_view::npos ? r.get()
                                                          : r->findDescendant(path.substr(slash + 1));
