@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Assets.h"
@@ -136,13 +138,26 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefab(const Prefab& prefab) {
     return root;
 }
 
+// A prefab that contains itself, directly or through others, would never finish building. The
+// message lists the files from the scene down, so the loop can be found.
+bool SceneBuilder::checkNesting(const Prefab& prefab, const std::string& asset, int depth,
+                                const Location& at) {
+    const std::string file = prefab.file().string();
+    const bool loops =
+        std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end();
+    if (!loops && depth <= kMaxPrefabDepth)
+        return true;
+    std::string chain;
+    for (const auto& f : prefabStack_)
+        chain += std::filesystem::path(f).filename().string() + " -> ";
+    chain += std::filesystem::path(file).filename().string();
+    fail(at, loops ? fmt::format("prefab \"{}\" contains itself ({})", asset, chain)
+                   : fmt::format("prefabs nest deeper than {} ({})", kMaxPrefabDepth, chain));
+    return false;
+}
+
 std::unique_ptr<SceneObject> SceneBuilder::buildPrefabRoot(const Prefab& prefab, int depth) {
     const std::string file = prefab.file().string();
-    if (depth > kMaxPrefabDepth ||
-        std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end()) {
-        fail(Location{file, {}, {}, {}}, "a prefab contains itself");
-        return nullptr;
-    }
     auto scope = std::make_shared<Scope>();
     prefabStack_.push_back(file);
     auto root = buildNode(prefab.root(), scope, "", depth);
@@ -194,7 +209,11 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
     const Json& node, const std::shared_ptr<Scope>& scope, const std::string& parentPath,
     int depth) {
     const std::string& file = prefabStack_.back();
+    // Until the prefab is built, the instance is known by the name this file gives it.
     Location at{file, parentPath, {}, {}};
+    if (node.contains("name") && node["name"].is_string()) {
+        at.object = joinPath(parentPath, node["name"].get<std::string>());
+    }
     if (!node["prefab"].is_string()) {
         fail(at, "\"prefab\" must be an asset path");
         return nullptr;
@@ -208,6 +227,8 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
         fail(at, error);
         return nullptr;
     }
+    if (!checkNesting(*prefab, node["prefab"].get<std::string>(), depth + 1, at))
+        return nullptr;
     auto root = buildPrefabRoot(*prefab, depth + 1);
     if (!root) return nullptr;
     if (node.contains("name")) {

@@ -65,6 +65,8 @@ private:
                                                      const std::shared_ptr<Scope>& scope,
                                                      const std::string& parentPath, int depth);
     std::unique_ptr<SceneObject> buildPrefabRoot(const Prefab& prefab, int depth);
+    bool checkNesting(const Prefab& prefab, const std::string& asset, int depth,
+                      const Location& at);
     void readPose(SceneObject& object, const nlohmann::json& node, const Location& at);
     void readComponents(SceneObject& object, const nlohmann::json& list,
                         const std::shared_ptr<Scope>& scope, const Location& at);
