@@ -348,6 +348,12 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
                                   const std::shared_ptr<Scope>& scope, const Location& at) {
     if (!overrides.is_array()) return fail(at, "\"overrides\" must be an array");
     for (const auto& o : overrides) {
+        const bool named = o.is_object() && (!o.contains("object") || o["object"].is_string()) &&
+                           o.contains("component") && o["component"].is_string();
+        if (!named) {
+            fail(at, "an override needs a \"component\" string and may name an \"object\" path");
+            continue;
+        }
         const std::string path = o.value("object", std::string());
         SceneObject* target = descend(&root, path);
         Location here = at;
