@@ -155,8 +155,6 @@ TEST_F(SceneLoading, SingleModeLoadSwitchesAfterTheCurrentFrame) {
     ASSERT_TRUE(scenes().loadSceneNow("Menu"));
     frames(1);
     trace().clear();
-    auto& screen = *scenes().find("Screen")->getComponent<Traced>();
-    (void)screen;
     auto& watcher = testing::addTraced<Scripted>(scenes().createObject("Watcher"), "watcher");
     frames(1);
     std::string sceneAtLate;
