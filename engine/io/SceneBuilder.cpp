@@ -431,7 +431,7 @@ Json SceneBuilder::describe(const SceneObject& object, const SceneObject* relati
                 }
                 names.push_back(at->name());
             }
-            return "/" + o.path();
+            return fmt::format("/{}", o.path());  // GCC 12 misreads "/" + string as overlapping
         }
 
     private:
