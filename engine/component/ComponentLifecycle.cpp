@@ -24,10 +24,11 @@ void CallbackList::remove(int& slot) {
             if (p.second == &slot) p.first = nullptr;
         }
     } else if (slot >= 0) {
+        // The hole is swept after the next walk: sweeping on every removal made switching off
+        // many components at once (a scene unloading) quadratic.
         items_[slot] = nullptr;
         slotsOf_[slot] = nullptr;
         holes_ = true;
-        if (walking_ == 0) flush();
     }
     slot = -1;
 }
