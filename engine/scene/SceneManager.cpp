@@ -299,16 +299,45 @@ void SceneManager::destroyNow(SceneObject& object) {
         object.deactivateHierarchy();
     }
     std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
-        for (auto& c : o.components_) lifecycle.destroy(*c);
-        for (auto& child : o.children_) finish(*child);
+        if (o.finished_) return;  // a part destroyed on its own earlier in this round
+        o.finished_ = true;
+        for (auto& c : o.components_)
+            lifecycle.destroy(*c);
+        for (auto& child : o.children_)
+            finish(*child);
     };
     finish(object);
+    // Freed by one sweep of each list after the round: erasing objects one at a time made
+    // destroying many at once quadratic.
     if (object.parent_) {
-        object.parent_->detachChild(&object);  // frees it
+        sweepParents_.emplace_back(object.parent_);
     } else if (object.scene_) {
-        auto& roots = object.scene_->roots_;
-        std::erase_if(roots, [&](auto& p) { return p.get() == &object; });
+        sweepScenes_.push_back(object.scene_);
     }
+}
+
+void SceneManager::sweepFinished() {
+    auto finished = [](const std::unique_ptr<SceneObject>& o) { return o->finished_; };
+    auto byAddress = [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+        return a.raw() < b.raw();
+    };
+    std::sort(sweepParents_.begin(), sweepParents_.end(), byAddress);
+    auto same = [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+        return a.raw() == b.raw();
+    };
+    sweepParents_.erase(std::unique(sweepParents_.begin(), sweepParents_.end(), same),
+                        sweepParents_.end());
+    for (auto& ref : sweepParents_) {
+        // A parent freed earlier in this sweep took its children with it.
+        if (SceneObject* parent = ref.raw())
+            std::erase_if(parent->children_, finished);
+    }
+    std::sort(sweepScenes_.begin(), sweepScenes_.end());
+    sweepScenes_.erase(std::unique(sweepScenes_.begin(), sweepScenes_.end()), sweepScenes_.end());
+    for (Scene* scene : sweepScenes_)
+        std::erase_if(scene->roots_, finished);
+    sweepParents_.clear();
+    sweepScenes_.clear();
 }
 
 void SceneManager::destroyNow(Component& component) {
@@ -333,17 +362,24 @@ void SceneManager::flushDestroyQueue(double now) {
         for (auto& p : due) {
             // Something freed already (a child of an object destroyed first) has nothing left
             // to do; a delayed destroy of something destroyed meanwhile neither.
+            // Something finished already in this round (a child of an object destroyed first)
+            // waits for the sweep.
             if (SceneObject* object = p.object.raw()) {
                 if (!p.dueNow && !object->alive()) continue;
+                if (object->finished_)
+                    continue;
                 object->markDestroyed();
                 destroyNow(*object);
             } else if (Component* component = p.component.raw()) {
                 if (!p.dueNow && !component->alive()) continue;
+                if (component->object_->finished_)
+                    continue;
                 component->destroyQueued_ = true;
                 component->markDead();
                 destroyNow(*component);
             }
         }
+        sweepFinished();
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void unload(Scene& scene);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
+    void sweepFinished();
     void placeRoot(std::unique_ptr<SceneObject> object, SceneObject* parent);
 
     template <class T>
@@ -121,6 +122,8 @@ private:
         bool dueNow = true;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<Ref<SceneObject>> sweepParents_;  // lists with finished objects to free
+    std::vector<Scene*> sweepScenes_;
 };
 
 template <class T>

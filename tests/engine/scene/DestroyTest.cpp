@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,50 @@ TEST_F(Destroying, ParentTakesItsWholeTreeAndOnlyWokenPartsHearIt) {
     EXPECT_TRUE(asleepRef.freed());
     EXPECT_EQ(trace(), (Lines{"parent.onDisable", "child.onDisable", "parent.onDestroy",
                               "child.onDestroy"}));
+}
+
+// Destroying a tree and parts of it in one frame, in either order: every part hears it once.
+TEST_F(Destroying, PartsOfATreeDestroyedTogetherFinishOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& parent, SceneObject& child)> destroy;
+    } cases[] = {
+        {"child, then parent",
+         [](SceneObject& p, SceneObject& c) {
+             scenes().destroy(c);
+             scenes().destroy(p);
+         }},
+        {"parent, then child",
+         [](SceneObject& p, SceneObject& c) {
+             scenes().destroy(p);
+             scenes().destroy(c);
+         }},
+        {"a component of the child, then the parent",
+         [](SceneObject& p, SceneObject& c) {
+             scenes().destroy(*c.getComponent<Traced>());
+             scenes().destroy(p);
+         }},
+        {"the parent, and the child after a delay",
+         [](SceneObject& p, SceneObject& c) {
+             scenes().destroy(c, 0.01f);
+             scenes().destroy(p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace().clear();
+        auto& parent = scenes().createObject("Parent");
+        auto& child = scenes().createObject("Child", &parent);
+        addTraced<Traced>(parent, "parent");
+        addTraced<Traced>(child, "child");
+        Ref<SceneObject> childRef(&child);
+        c.destroy(parent, child);
+        engine.runFrame(kFrame);
+        engine.runFrame(kFrame);
+        EXPECT_TRUE(childRef.freed());
+        EXPECT_EQ(traceOf("parent"), (Lines{"awake", "onEnable", "onDisable", "onDestroy"}));
+        EXPECT_EQ(traceOf("child"), (Lines{"awake", "onEnable", "onDisable", "onDestroy"}));
+    }
 }
 
 TEST_F(Destroying, DelayedDestroyWaitsForScaledTime) {
