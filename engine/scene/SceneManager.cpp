@@ -79,6 +79,7 @@ void SceneManager::advanceAsyncLoads() {
         }
         if (!load->allowSceneActivation) continue;
         pendingLoad_ = load->sceneName_;
+        activating_ = load;
         load->progress_ = 1.f;
         load->done_ = true;
     }
@@ -89,7 +90,11 @@ void SceneManager::processPendingLoad() {
     if (!pendingLoad_) return;
     const std::string name = *pendingLoad_;
     pendingLoad_.reset();
-    switchTo(name);
+    const bool loaded = switchTo(name);
+    // The file is only built at the switch; a broken one fails the load that asked for it.
+    if (activating_ && activating_->sceneName_ == name)
+        activating_->failed_ = !loaded;
+    activating_.reset();
 }
 
 bool SceneManager::loadSceneNow(std::string_view name) { return switchTo(std::string(name)); }

@@ -113,6 +113,7 @@ private:
     Scene* active_ = nullptr;
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    std::shared_ptr<AsyncLoad> activating_;  // the async load whose switch is pending
     std::vector<std::function<void(Scene&)>> loadedHooks_;
 
     struct PendingDestroy {
