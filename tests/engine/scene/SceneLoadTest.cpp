@@ -212,6 +212,20 @@ TEST_F(SceneLoading, LoadingASceneThatIsNotThereIsReportedAndChangesNothing) {
     EXPECT_EQ(scenes().activeSceneName(), "Menu");
 }
 
+// A scene file that turns out to be broken when the switch comes: the load says it failed, so a
+// loading screen can tell, and the old scene carries on.
+TEST_F(SceneLoading, AsyncLoadOfABrokenSceneReportsTheFailure) {
+    assets.scene("Broken",
+                 R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
+    ASSERT_TRUE(scenes().loadSceneNow("Menu"));
+    auto load = scenes().loadSceneAsync("Broken");
+    frames(6);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(scenes().activeSceneName(), "Menu");
+    EXPECT_NE(scenes().find("Screen"), nullptr);
+}
+
 // Callbacks of a scene that is going away may still spawn things; the unload must not trip over
 // the new objects, and they go with their scene without waking.
 TEST_F(SceneLoading, SpawningWhileTheSceneUnloadsIsSafe) {
