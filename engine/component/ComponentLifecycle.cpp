@@ -78,7 +78,7 @@ void ComponentLifecycle::enable(Component& c) {
     if (flags & kHasFixedUpdate) lists_[FixedUpdate].add(&c, c.slots_[FixedUpdate]);
     if (flags & kHasLateUpdate) lists_[LateUpdate].add(&c, c.slots_[LateUpdate]);
     if (!c.started_ && c.startSlot_ < 0) {
-        c.startSlot_ = 1;
+        c.startSlot_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(&c);
     }
     c.onEnable();
@@ -94,7 +94,7 @@ void ComponentLifecycle::disable(Component& c) {
 void ComponentLifecycle::destroy(Component& c) {
     disable(c);
     if (c.startSlot_ >= 0) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        pendingStart_[c.startSlot_] = nullptr;  // by position: a whole scene may go unstarted
         c.startSlot_ = -1;
     }
     Engine::current().routines().stopAll(c);
@@ -121,7 +121,9 @@ void ComponentLifecycle::runStarts() {
     }
     // Keep the ones still waiting for their component to be enabled again.
     std::erase(pendingStart_, nullptr);
-    for (Component* c : pendingStart_) c->startSlot_ = 1;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        pendingStart_[i]->startSlot_ = static_cast<int>(i);
+    }
 }
 
 void ComponentLifecycle::runList(List list) {
