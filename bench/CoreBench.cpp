@@ -1,5 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -92,5 +99,71 @@ void BM_Destroy10kObjectsInOneFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_Destroy10kObjectsInOneFrame)->Unit(benchmark::kMillisecond);
+
+// A scene of ten thousand updating objects in a folder of its own, and an empty one to switch to.
+class BigSceneFolder {
+  public:
+    BigSceneFolder() {
+        std::random_device random;
+        root_ = std::filesystem::temp_directory_path() /
+                ("parkbuilder-core-bench-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(random()));
+        std::filesystem::create_directories(root_ / "scenes");
+        std::ofstream big(root_ / "scenes" / "Big.json");
+        big << R"({ "objects": [)";
+        for (int i = 0; i < kObjects; ++i) {
+            big << (i ? "," : "") << R"({ "name": "Prop)" << i
+                << R"(", "components": [ { "type": "BenchSpinner" } ] })";
+        }
+        big << "] }";
+        std::ofstream(root_ / "scenes" / "Empty.json") << R"({ "objects": [] })";
+    }
+    ~BigSceneFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::filesystem::path& path() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+};
+
+// Loading the scene: reading the file, building and waking every object.
+void BM_Load10kObjectScene(benchmark::State& state) {
+    BigSceneFolder folder;
+    engine::Log::setEcho(false);
+    engine::Registry::global().add<Spinner>("BenchSpinner");
+    Engine engine(Engine::Options{folder.path()});
+    for (auto _ : state) {
+        if (!engine::scenes().loadSceneNow("Big"))
+            state.SkipWithError("the scene did not load");
+        state.PauseTiming();
+        engine::scenes().loadSceneNow("Empty");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    engine::Log::setEcho(true);
+}
+BENCHMARK(BM_Load10kObjectScene)->Unit(benchmark::kMillisecond);
+
+// Leaving the scene: every object is disabled, destroyed and freed. Range 0 leaves before the
+// scene's first frame (its objects never started), range 1 after it.
+void BM_Unload10kObjectScene(benchmark::State& state) {
+    BigSceneFolder folder;
+    engine::Log::setEcho(false);
+    engine::Registry::global().add<Spinner>("BenchSpinner");
+    Engine engine(Engine::Options{folder.path()});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::scenes().loadSceneNow("Big");
+        if (state.range(0) != 0)
+            engine.runFrame(kFrame);
+        state.ResumeTiming();
+        engine::scenes().loadSceneNow("Empty");
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    engine::Log::setEcho(true);
+}
+BENCHMARK(BM_Unload10kObjectScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
