@@ -130,7 +130,8 @@ void ComponentLifecycle::runList(List list) {
     auto call = [list](Component& c) {
         // Something switched on mid-frame waits for its start; something destroyed this frame
         // is already gone as far as the game can tell.
-        if (!c.started_ || c.destroyQueued_) return;
+        if (!c.started_ || c.destroyQueued_)
+            return;
         switch (list) {
             case Update:
                 c.update();

@@ -304,7 +304,8 @@ void SceneManager::destroyNow(SceneObject& object) {
         object.deactivateHierarchy();
     }
     std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
-        if (o.finished_) return;  // a part destroyed on its own earlier in this round
+        if (o.finished_)
+            return;  // a part destroyed on its own earlier in this round
         o.finished_ = true;
         for (auto& c : o.components_)
             lifecycle.destroy(*c);
