@@ -214,6 +214,36 @@ TEST_F(Lifecycle, ObjectDestroyedWhileWakingNeverStartsOrUpdates) {
     EXPECT_TRUE(testing::traceOf("after").empty()) << "it never woke";
 }
 
+// The app going to the background and back, and closing: only what is switched on hears it, and
+// closing is heard once before everything unloads.
+class AppWatcher : public Traced {
+  public:
+    void onBackToForeground() override { note(label + ".back"); }
+    void onApplicationQuit() override { note(label + ".quit"); }
+    static void describe(ClassBuilder<AppWatcher>&) {}
+};
+
+TEST(LifecycleOfTheApp, ForegroundAndQuitReachWhatIsSwitchedOn) {
+    trace().clear();
+    {
+        Engine engine;
+        auto& on = scenes().createObject("On");
+        testing::addTraced<AppWatcher>(on, "on");
+        auto& off = scenes().createObject("Off");
+        testing::addTraced<AppWatcher>(off, "off").setEnabled(false);
+        auto& asleep = scenes().createObject("Asleep");
+        asleep.setActive(false);
+        testing::addTraced<AppWatcher>(asleep, "asleep");
+        engine.notifyBackToForeground();
+        engine.shutdown();
+        engine.shutdown();
+    }
+    EXPECT_EQ(testing::traceOf("on"),
+              (Lines{"awake", "onEnable", "back", "quit", "onDisable", "onDestroy"}));
+    EXPECT_EQ(testing::traceOf("off"), (Lines{"awake", "onEnable", "onDisable", "onDestroy"}));
+    EXPECT_TRUE(testing::traceOf("asleep").empty());
+}
+
 TEST(LifecycleAtUnload, SceneUnloadDisablesThenDestroysEveryWokenComponent) {
     Traced::registerClass();
     testing::AssetFolder assets;
