@@ -121,6 +121,8 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const Json& d
     }
     auto scope = std::make_shared<Scope>();
     scope->sceneRoots = &roots;
+    // A scene file replaces every scene but the kept objects, so "/" can only mean those.
+    keptOnly_ = true;
     prefabStack_.push_back(file);
     for (const auto& node : doc["objects"]) {
         if (auto object = buildNode(node, scope, "", 0)) roots.push_back(std::move(object));
@@ -389,7 +391,14 @@ void SceneBuilder::resolveReferences() {
         SceneObject* target = nullptr;
         std::string_view path = d.path;
         if (!path.empty() && path.front() == '/') {
-            target = scenes_ ? scenes_->find(path.substr(1)) : nullptr;
+            const std::string_view rest = path.substr(1);
+            if (scenes_)
+                target = keptOnly_ ? scenes_->findKept(rest) : scenes_->find(rest);
+            if (!target) {
+                fail(d.at, fmt::format("reference to \"{}\", which is not among the {}", d.path,
+                                       keptOnly_ ? "objects kept across loads" : "loaded scenes"));
+                continue;
+            }
         } else if (path.rfind("./", 0) == 0 && d.scope && d.scope->instanceRoot) {
             target = descend(d.scope->instanceRoot, path.substr(2));
         } else if (d.scope && d.scope->file().prefabRoot) {

@@ -190,15 +190,28 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
 }
 
 SceneObject* SceneManager::find(std::string_view path) const {
+    for (Scene* s : loadedScenes()) {
+        if (SceneObject* found = findIn(*s, path))
+            return found;
+    }
+    return nullptr;
+}
+
+SceneObject* SceneManager::findKept(std::string_view path) const {
+    return findIn(*persistent_, path);
+}
+
+SceneObject* SceneManager::findIn(const Scene& scene, std::string_view path) {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (Scene* s : loadedScenes()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i) {
-            SceneObject* root = s->root(i);
-            if (root->destroyQueued() || root->name() != first) continue;
-            if (slash == std::string_view::npos) return root;
-            if (SceneObject* found = root->findDescendant(path.substr(slash + 1))) return found;
-        }
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+        SceneObject* root = scene.root(i);
+        if (root->destroyQueued() || root->name() != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (SceneObject* found = root->findDescendant(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }

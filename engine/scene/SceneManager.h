@@ -65,6 +65,8 @@ public:
 
     // Objects by path ("Canvas/Dialogs/Pause") across the loaded scenes, inactive ones included.
     SceneObject* find(std::string_view path) const;
+    // The same among the objects kept across loads only.
+    SceneObject* findKept(std::string_view path) const;
 
     template <class T>
     T* findFirst(bool includeInactive = false) const;
@@ -102,6 +104,7 @@ private:
     void destroyNow(Component& component);
     void sweepFinished();
     void placeRoot(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    static SceneObject* findIn(const Scene& scene, std::string_view path);
 
     template <class T>
     static void collect(SceneObject& o, bool includeInactive, std::vector<T*>& out, bool firstOnly);
