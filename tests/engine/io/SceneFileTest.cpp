@@ -200,7 +200,7 @@ TEST(SceneFile, EachKindOfErrorSaysWhatAndWhere) {
          {R"(field "target": reference to "/Still here", which is not among the objects kept across loads)"}},
         {"bad JSON syntax",
          "!{\n  \"objects\": [\n    { \"name\": \"A\" }\n    { \"name\": \"B\" }\n  ]\n}\n",
-         {"Broken.json: line 4, column 5"}},
+         {"Broken.json: parse error at line 4, column 5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
