@@ -11,7 +11,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 const std::string& Component::className() const {
     static const std::string unregistered = "(unregistered)";
@@ -19,9 +21,11 @@ const std::string& Component::className() const {
 }
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (!object_ || !object_->scene() || destroyQueued_) return;
+    if (!object_ || !object_->scene() || destroyQueued_)
+        return;
     auto& lifecycle = Engine::current().lifecycle();
     if (enabled && object_->activeInHierarchy()) {
         lifecycle.wake(*this);
@@ -51,14 +55,16 @@ const MethodInfo* plainMethod(const Component& c, std::string_view name) {
 
 void Component::invoke(std::string_view method, float delay) {
     const MethodInfo* m = plainMethod(*this, method);
-    if (!m) return;
+    if (!m)
+        return;
     auto& engine = Engine::current();
     engine.timedCalls().schedule(*this, *m, engine.time().time() + delay, -1.0);
 }
 
 void Component::invokeRepeating(std::string_view method, float firstDelay, float interval) {
     const MethodInfo* m = plainMethod(*this, method);
-    if (!m) return;
+    if (!m)
+        return;
     if (interval <= 0.f) {
         Log::error(fmt::format("{}: repeating call \"{}\" needs an interval above 0", className(),
                                method));
@@ -72,7 +78,9 @@ void Component::cancelInvoke(std::string_view method) {
     Engine::current().timedCalls().cancel(*this, method);
 }
 
-void Component::cancelInvoke() { Engine::current().timedCalls().cancelAll(*this); }
+void Component::cancelInvoke() {
+    Engine::current().timedCalls().cancelAll(*this);
+}
 
 bool Component::isInvoking(std::string_view method) const {
     return Engine::current().timedCalls().pending(*this, method);
@@ -96,12 +104,16 @@ RoutineHandle Component::startRoutine(std::string_view name, const MethodArg& ar
     return startRoutine(m->routine(*this, arg), std::string(name));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { Engine::current().routines().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    Engine::current().routines().stop(handle);
+}
 
 void Component::stopRoutine(std::string_view name) {
     Engine::current().routines().stop(*this, name);
 }
 
-void Component::stopAllRoutines() { Engine::current().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    Engine::current().routines().stopAll(*this);
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ enum CallbackFlags : unsigned {
 // (docs/frame-order.md). Callbacks are public so the engine can tell, per class, which of them a
 // class overrides; a class that overrides none of the per-frame ones costs nothing per frame.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -70,7 +70,7 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
-private:
+  private:
     friend class SceneObject;
     friend class SceneManager;
     friend class ComponentLifecycle;
@@ -92,7 +92,8 @@ private:
 template <class T>
 constexpr unsigned callbackFlagsOf() {
     unsigned flags = 0;
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) flags |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+        flags |= kHasUpdate;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
         flags |= kHasFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)

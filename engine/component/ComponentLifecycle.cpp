@@ -21,7 +21,8 @@ void CallbackList::add(Component* c, int& slot) {
 void CallbackList::remove(int& slot) {
     if (slot == -2) {
         for (auto& p : pending_) {
-            if (p.second == &slot) p.first = nullptr;
+            if (p.second == &slot)
+                p.first = nullptr;
         }
     } else if (slot >= 0) {
         // The hole is swept after the next walk: sweeping on every removal made switching off
@@ -42,7 +43,8 @@ void CallbackList::flush() {
     if (holes_) {
         std::size_t out = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!items_[i]) continue;
+            if (!items_[i])
+                continue;
             items_[out] = items_[i];
             slotsOf_[out] = slotsOf_[i];
             *slotsOf_[out] = static_cast<int>(out);
@@ -53,7 +55,8 @@ void CallbackList::flush() {
         holes_ = false;
     }
     for (auto& [c, slot] : pending_) {
-        if (!c) continue;
+        if (!c)
+            continue;
         *slot = static_cast<int>(items_.size());
         items_.push_back(c);
         slotsOf_.push_back(slot);
@@ -67,16 +70,21 @@ void ComponentLifecycle::wake(Component& c) {
         c.awake();
     }
     // awake may have switched the component off, or deactivated its own object.
-    if (c.enabled_ && !c.destroyQueued_ && c.object().activeInHierarchy()) enable(c);
+    if (c.enabled_ && !c.destroyQueued_ && c.object().activeInHierarchy())
+        enable(c);
 }
 
 void ComponentLifecycle::enable(Component& c) {
-    if (c.enabledCalled_) return;
+    if (c.enabledCalled_)
+        return;
     c.enabledCalled_ = true;
     const unsigned flags = c.callbackFlags_;
-    if (flags & kHasUpdate) lists_[Update].add(&c, c.slots_[Update]);
-    if (flags & kHasFixedUpdate) lists_[FixedUpdate].add(&c, c.slots_[FixedUpdate]);
-    if (flags & kHasLateUpdate) lists_[LateUpdate].add(&c, c.slots_[LateUpdate]);
+    if (flags & kHasUpdate)
+        lists_[Update].add(&c, c.slots_[Update]);
+    if (flags & kHasFixedUpdate)
+        lists_[FixedUpdate].add(&c, c.slots_[FixedUpdate]);
+    if (flags & kHasLateUpdate)
+        lists_[LateUpdate].add(&c, c.slots_[LateUpdate]);
     if (!c.started_ && c.startSlot_ < 0) {
         c.startSlot_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(&c);
@@ -85,9 +93,11 @@ void ComponentLifecycle::enable(Component& c) {
 }
 
 void ComponentLifecycle::disable(Component& c) {
-    if (!c.enabledCalled_) return;
+    if (!c.enabledCalled_)
+        return;
     c.enabledCalled_ = false;
-    for (int i = 0; i < 3; ++i) lists_[i].remove(c.slots_[i]);
+    for (int i = 0; i < 3; ++i)
+        lists_[i].remove(c.slots_[i]);
     c.onDisable();
 }
 
@@ -99,21 +109,24 @@ void ComponentLifecycle::destroy(Component& c) {
     }
     Engine::current().routines().stopAll(c);
     Engine::current().timedCalls().cancelAll(c);
-    if (c.awoken_) c.onDestroy();
+    if (c.awoken_)
+        c.onDestroy();
 }
 
 void ComponentLifecycle::runStarts() {
     // A start may enable more components; their starts run in this same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         if (c->destroyQueued_) {
             // Destroyed before its first frame (a duplicate singleton): it never starts.
             pendingStart_[i] = nullptr;
             c->startSlot_ = -1;
             continue;
         }
-        if (!c->enabledCalled_) continue;  // disabled again before its first frame: wait
+        if (!c->enabledCalled_)
+            continue;  // disabled again before its first frame: wait
         pendingStart_[i] = nullptr;
         c->startSlot_ = -1;
         c->started_ = true;

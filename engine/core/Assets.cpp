@@ -29,14 +29,16 @@ std::shared_ptr<Asset> Assets::load(std::type_index type, const std::string& pat
     }
     const std::string key = normalise(path, kind->second.extension);
     auto cached = cache_.find({type, key});
-    if (cached != cache_.end()) return cached->second;
+    if (cached != cache_.end())
+        return cached->second;
     const std::filesystem::path file = root_ / (key + kind->second.extension);
     if (!std::filesystem::exists(file)) {
         error = fmt::format("asset \"{}\" not found ({})", path, file.string());
         return nullptr;
     }
     std::shared_ptr<Asset> asset = kind->second.loader(file, error);
-    if (!asset) return nullptr;
+    if (!asset)
+        return nullptr;
     asset->setAssetPath(key);
     cache_[{type, key}] = asset;
     return asset;

@@ -14,7 +14,7 @@ namespace engine {
 // Loads assets by path under the asset folder and shares them: "prefabs/excavator" and
 // "prefabs/excavator.json" are the same asset. Each kind of asset registers its own loader.
 class Assets {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
                                                         std::string& error)>;
 
@@ -23,8 +23,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     void registerLoader(std::type_index type, std::string extension, Loader loader);
 
-    std::shared_ptr<Asset> load(std::type_index type, const std::string& path,
-                                std::string& error);
+    std::shared_ptr<Asset> load(std::type_index type, const std::string& path, std::string& error);
     template <class T>
     std::shared_ptr<T> load(const std::string& path, std::string& error) {
         return std::static_pointer_cast<T>(load(typeid(T), path, error));
@@ -38,7 +37,7 @@ public:
     // Asset paths are kept without the extension, so both spellings name one asset.
     static std::string normalise(const std::string& path, const std::string& extension);
 
-private:
+  private:
     struct Kind {
         std::string extension;
         Loader loader;

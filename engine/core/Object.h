@@ -8,7 +8,7 @@ namespace engine {
 // once (so "is it there?" checks see it as absent in the same frame) while the memory goes at the
 // end of the frame. References between them are Ref<T>, which read as empty once the target died.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Life>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -16,10 +16,10 @@ public:
 
     bool alive() const { return life_->alive; }
 
-protected:
+  protected:
     void markDead() { life_->alive = false; }
 
-private:
+  private:
     struct Life {
         bool alive = true;
     };
@@ -33,7 +33,7 @@ private:
 // destroyed (even before its memory is freed at the end of the frame) and when the target is gone.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -45,11 +45,13 @@ public:
     void reset(T* target = nullptr) {
         ptr_ = target;
         life_.reset();
-        if (target) life_ = static_cast<const Object*>(target)->life_;
+        if (target)
+            life_ = static_cast<const Object*>(target)->life_;
     }
 
     T* get() const {
-        if (!ptr_) return nullptr;
+        if (!ptr_)
+            return nullptr;
         auto life = life_.lock();
         return (life && life->alive) ? ptr_ : nullptr;
     }
@@ -68,7 +70,7 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<Object::Life> life_;
 };

@@ -7,20 +7,25 @@
 
 namespace engine {
 
-Input& Input::current() { return Engine::current().input(); }
+Input& Input::current() {
+    return Engine::current().input();
+}
 
 void Input::beginFrame(std::uint64_t frame) {
     frame_ = frame;
-    if (backPending_) backPressedFrame_ = frame;
+    if (backPending_)
+        backPressedFrame_ = frame;
     backPending_ = false;
 }
 
 float Input::axis(std::string_view name) const {
     auto it = axes_.find(name);
-    if (it == axes_.end()) return 0.f;
+    if (it == axes_.end())
+        return 0.f;
     float best = 0.f;
     for (const auto& [source, value] : it->second) {
-        if (std::abs(value) > std::abs(best)) best = value;
+        if (std::abs(value) > std::abs(best))
+            best = value;
     }
     return std::clamp(best, -1.f, 1.f);
 }
@@ -35,13 +40,16 @@ void Input::setAxis(std::string_view source, std::string_view name, float value)
 }
 
 void Input::clearSource(std::string_view source) {
-    for (auto& [name, sources] : axes_) sources.erase(std::string(source));
-    for (auto& [name, sources] : buttons_) sources.erase(std::string(source));
+    for (auto& [name, sources] : axes_)
+        sources.erase(std::string(source));
+    for (auto& [name, sources] : buttons_)
+        sources.erase(std::string(source));
 }
 
 bool Input::button(std::string_view name) const {
     auto it = buttons_.find(name);
-    if (it == buttons_.end()) return false;
+    if (it == buttons_.end())
+        return false;
     return std::any_of(it->second.begin(), it->second.end(), [](auto& p) { return p.second; });
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 // reads the value of largest magnitude among its sources. Machines read only this; they never
 // look at devices.
 class Input {
-public:
+  public:
     static Input& current();
 
     float axis(std::string_view name) const;
@@ -36,7 +36,7 @@ public:
     void beginFrame(std::uint64_t frame);
     void reset();
 
-private:
+  private:
     std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>> axes_;
     std::map<std::string, std::map<std::string, bool, std::less<>>, std::less<>> buttons_;
     glm::vec3 acceleration_{0.f, -1.f, 0.f};

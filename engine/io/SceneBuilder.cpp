@@ -19,8 +19,8 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 
 const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys = {"name",     "tag",      "active",     "position",
-                                               "rotation", "scale",    "components", "children",
+    static const std::set<std::string> keys = {"name",     "tag",       "active",     "position",
+                                               "rotation", "scale",     "components", "children",
                                                "prefab",   "overrides", "comment"};
     return keys;
 }
@@ -30,8 +30,10 @@ std::string joinPath(const std::string& parent, const std::string& name) {
 }
 
 SceneObject* descend(SceneObject* from, std::string_view path) {
-    if (!from) return nullptr;
-    if (path.empty() || path == ".") return from;
+    if (!from)
+        return nullptr;
+    if (path.empty() || path == ".")
+        return from;
     return from->findDescendant(path);
 }
 
@@ -39,9 +41,12 @@ SceneObject* descend(SceneObject* from, std::string_view path) {
 
 std::string LoadError::text() const {
     std::string out = file;
-    if (!object.empty()) out += fmt::format(": object \"{}\"", object);
-    if (!component.empty()) out += fmt::format(", component {}", component);
-    if (!field.empty()) out += fmt::format(", field \"{}\"", field);
+    if (!object.empty())
+        out += fmt::format(": object \"{}\"", object);
+    if (!component.empty())
+        out += fmt::format(", component {}", component);
+    if (!field.empty())
+        out += fmt::format(", field \"{}\"", field);
     return out + ": " + message;
 }
 
@@ -68,7 +73,7 @@ struct SceneBuilder::Deferred {
 
 // The builder's side of the field readers: it knows where in the file a value stands.
 class SceneBuilder::Context : public ReadContext {
-public:
+  public:
     Context(SceneBuilder& builder, std::shared_ptr<Scope> scope, Location at,
             const Component* component = nullptr)
         : builder_(builder), scope_(std::move(scope)), at_(std::move(at)), component_(component) {}
@@ -84,7 +89,7 @@ public:
         return builder_.assets_.load(type, path, error);
     }
 
-private:
+  private:
     SceneBuilder& builder_;
     std::shared_ptr<Scope> scope_;
     Location at_;
@@ -98,7 +103,8 @@ SceneBuilder::~SceneBuilder() = default;
 
 std::string SceneBuilder::errorText() const {
     std::string out;
-    for (const auto& e : errors_) out += e.text() + "\n";
+    for (const auto& e : errors_)
+        out += e.text() + "\n";
     return out;
 }
 
@@ -125,18 +131,21 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const Json& d
     keptOnly_ = true;
     prefabStack_.push_back(file);
     for (const auto& node : doc["objects"]) {
-        if (auto object = buildNode(node, scope, "", 0)) roots.push_back(std::move(object));
+        if (auto object = buildNode(node, scope, "", 0))
+            roots.push_back(std::move(object));
     }
     prefabStack_.pop_back();
     resolveReferences();
-    if (!errors_.empty()) return {};
+    if (!errors_.empty())
+        return {};
     return roots;
 }
 
 std::unique_ptr<SceneObject> SceneBuilder::buildPrefab(const Prefab& prefab) {
     auto root = buildPrefabRoot(prefab, 0);
     resolveReferences();
-    if (!errors_.empty()) return nullptr;
+    if (!errors_.empty())
+        return nullptr;
     return root;
 }
 
@@ -176,14 +185,16 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const Json& node,
         fail(Location{file, parentPath, {}, {}}, "an object must be a JSON object");
         return nullptr;
     }
-    if (node.contains("prefab")) return buildPrefabInstance(node, scope, parentPath, depth);
+    if (node.contains("prefab"))
+        return buildPrefabInstance(node, scope, parentPath, depth);
     if (!node.contains("name") || !node["name"].is_string()) {
         fail(Location{file, parentPath, {}, {}}, "an object needs a \"name\" string");
         return nullptr;
     }
     const std::string name = node["name"].get<std::string>();
     const Location at{file, joinPath(parentPath, name), {}, {}};
-    if (name.find('/') != std::string::npos) fail(at, "object names cannot contain '/'");
+    if (name.find('/') != std::string::npos)
+        fail(at, "object names cannot contain '/'");
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (!objectKeys().count(it.key()) || it.key() == "overrides") {
             fail(at, fmt::format("unknown key \"{}\"", it.key()));
@@ -191,14 +202,16 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const Json& node,
     }
     auto object = std::make_unique<SceneObject>(name);
     readPose(*object, node, at);
-    if (node.contains("components")) readComponents(*object, node["components"], scope, at);
+    if (node.contains("components"))
+        readComponents(*object, node["components"], scope, at);
     if (node.contains("children")) {
         if (!node["children"].is_array()) {
             fail(at, "\"children\" must be an array");
         } else {
             for (const auto& childNode : node["children"]) {
                 auto child = buildNode(childNode, scope, at.object, depth);
-                if (!child) continue;
+                if (!child)
+                    continue;
                 child->parent_ = object.get();
                 object->children_.push_back(std::move(child));
             }
@@ -207,9 +220,10 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const Json& node,
     return object;
 }
 
-std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
-    const Json& node, const std::shared_ptr<Scope>& scope, const std::string& parentPath,
-    int depth) {
+std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(const Json& node,
+                                                               const std::shared_ptr<Scope>& scope,
+                                                               const std::string& parentPath,
+                                                               int depth) {
     const std::string& file = prefabStack_.back();
     // Until the prefab is built, the instance is known by the name this file gives it.
     Location at{file, parentPath, {}, {}};
@@ -221,7 +235,8 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
         return nullptr;
     }
     for (auto it = node.begin(); it != node.end(); ++it) {
-        if (!objectKeys().count(it.key())) fail(at, fmt::format("unknown key \"{}\"", it.key()));
+        if (!objectKeys().count(it.key()))
+            fail(at, fmt::format("unknown key \"{}\"", it.key()));
     }
     std::string error;
     auto prefab = assets_.load<Prefab>(node["prefab"].get<std::string>(), error);
@@ -232,10 +247,13 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
     if (!checkNesting(*prefab, node["prefab"].get<std::string>(), depth + 1, at))
         return nullptr;
     auto root = buildPrefabRoot(*prefab, depth + 1);
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     if (node.contains("name")) {
-        if (node["name"].is_string()) root->setName(node["name"].get<std::string>());
-        else fail(at, "\"name\" must be a string");
+        if (node["name"].is_string())
+            root->setName(node["name"].get<std::string>());
+        else
+            fail(at, "\"name\" must be a string");
     }
     at.object = joinPath(parentPath, root->name());
     // Overrides and added parts are written in this file, so their references read in its scope;
@@ -244,8 +262,10 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
     instanceScope->outer = scope;
     instanceScope->instanceRoot = root.get();
     readPose(*root, node, at);
-    if (node.contains("overrides")) applyOverrides(*root, node["overrides"], instanceScope, at);
-    if (node.contains("components")) readComponents(*root, node["components"], instanceScope, at);
+    if (node.contains("overrides"))
+        applyOverrides(*root, node["overrides"], instanceScope, at);
+    if (node.contains("components"))
+        readComponents(*root, node["components"], instanceScope, at);
     if (node.contains("children")) {
         if (!node["children"].is_array()) {
             fail(at, "\"children\" must be an array");
@@ -293,7 +313,8 @@ void SceneBuilder::readPose(SceneObject& object, const Json& node, const Locatio
 
 void SceneBuilder::readComponents(SceneObject& object, const Json& list,
                                   const std::shared_ptr<Scope>& scope, const Location& at) {
-    if (!list.is_array()) return fail(at, "\"components\" must be an array");
+    if (!list.is_array())
+        return fail(at, "\"components\" must be an array");
     for (const auto& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             fail(at, "a component needs a \"type\" string");
@@ -318,7 +339,8 @@ void SceneBuilder::readFields(Component& component, const Json& values,
     const ClassInfo& info = *component.classInfo();
     for (auto it = values.begin(); it != values.end(); ++it) {
         const std::string& key = it.key();
-        if (!isOverride && key == "type") continue;
+        if (!isOverride && key == "type")
+            continue;
         Location here = at;
         here.field = key;
         if (key == "enabled") {
@@ -331,7 +353,8 @@ void SceneBuilder::readFields(Component& component, const Json& values,
         const FieldInfo* field = info.field(key);
         if (!field) {
             std::string known;
-            for (const auto& f : info.fields) known += (known.empty() ? "" : ", ") + f.name;
+            for (const auto& f : info.fields)
+                known += (known.empty() ? "" : ", ") + f.name;
             fail(here, fmt::format("unknown field (fields of {}: {})", info.name,
                                    known.empty() ? "none" : known));
             continue;
@@ -339,7 +362,8 @@ void SceneBuilder::readFields(Component& component, const Json& values,
         // An override reads the field again; references the first value asked for must not land
         // in the new value's storage.
         for (auto& d : deferred_) {
-            if (d.component == &component && d.at.field == key) d.cancelled = true;
+            if (d.component == &component && d.at.field == key)
+                d.cancelled = true;
         }
         Context ctx(*this, scope, here, &component);
         field->read(component, it.value(), ctx);
@@ -348,7 +372,8 @@ void SceneBuilder::readFields(Component& component, const Json& values,
 
 void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
                                   const std::shared_ptr<Scope>& scope, const Location& at) {
-    if (!overrides.is_array()) return fail(at, "\"overrides\" must be an array");
+    if (!overrides.is_array())
+        return fail(at, "\"overrides\" must be an array");
     for (const auto& o : overrides) {
         const bool named = o.is_object() && (!o.contains("object") || o["object"].is_string()) &&
                            o.contains("component") && o["component"].is_string();
@@ -359,7 +384,8 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
         const std::string path = o.value("object", std::string());
         SceneObject* target = descend(&root, path);
         Location here = at;
-        if (!path.empty()) here.object = at.object + "/" + path;
+        if (!path.empty())
+            here.object = at.object + "/" + path;
         if (!target) {
             fail(here, "override names an object the prefab does not have");
             continue;
@@ -368,7 +394,8 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
         const ClassInfo* info = registry_.find(type);
         Component* component = nullptr;
         for (const auto& c : target->components()) {
-            if (c->classInfo() == info) component = c.get();
+            if (c->classInfo() == info)
+                component = c.get();
         }
         here.component = type;
         if (!component) {
@@ -387,7 +414,8 @@ void SceneBuilder::resolveReferences() {
     // Bindings may add more (a reference inside a prefab built late); walk by index.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         Deferred d = deferred_[i];
-        if (d.cancelled) continue;
+        if (d.cancelled)
+            continue;
         SceneObject* target = nullptr;
         std::string_view path = d.path;
         if (!path.empty() && path.front() == '/') {
@@ -407,10 +435,13 @@ void SceneBuilder::resolveReferences() {
             const auto slash = path.find('/');
             const std::string_view first = path.substr(0, slash);
             for (const auto& r : *d.scope->file().sceneRoots) {
-                if (r->name() != first) continue;
-                target = slash == std::string_view::npos ? r.get()
-                                                         : r->findDescendant(path.substr(slash + 1));
-                if (target) break;
+                if (r->name() != first)
+                    continue;
+                target = slash == std::string_view::npos
+                             ? r.get()
+                             : r->findDescendant(path.substr(slash + 1));
+                if (target)
+                    break;
             }
         }
         if (!target) {
@@ -418,7 +449,8 @@ void SceneBuilder::resolveReferences() {
             continue;
         }
         std::string error = d.bind(target);
-        if (!error.empty()) fail(d.at, error);
+        if (!error.empty())
+            fail(d.at, error);
     }
     deferred_.clear();
 }
@@ -426,7 +458,7 @@ void SceneBuilder::resolveReferences() {
 Json SceneBuilder::describe(const SceneObject& object, const SceneObject* relativeTo) {
     // References inside `relativeTo` are written relative to it, the rest from the loaded scenes.
     class Writer : public WriteContext {
-    public:
+      public:
         explicit Writer(const SceneObject* root) : root_(root) {}
         std::string pathOf(const SceneObject& o) override {
             std::vector<std::string> names;
@@ -443,7 +475,7 @@ Json SceneBuilder::describe(const SceneObject& object, const SceneObject* relati
             return fmt::format("/{}", o.path());  // GCC 12 misreads "/" + string as overlapping
         }
 
-    private:
+      private:
         const SceneObject* root_;
     } writer(relativeTo);
 
@@ -458,18 +490,21 @@ Json SceneBuilder::describe(const SceneObject& object, const SceneObject* relati
     node["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
     Json components = Json::array();
     for (const auto& c : object.components()) {
-        if (!c->classInfo() || c->destroyQueued_) continue;
+        if (!c->classInfo() || c->destroyQueued_)
+            continue;
         Json jc;
         jc["type"] = c->classInfo()->name;
         jc["enabled"] = c->enabled();
-        for (const auto& f : c->classInfo()->fields) jc[f.name] = f.write(*c, writer);
+        for (const auto& f : c->classInfo()->fields)
+            jc[f.name] = f.write(*c, writer);
         components.push_back(std::move(jc));
     }
     node["components"] = std::move(components);
     Json children = Json::array();
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         const SceneObject* child = object.child(i);
-        if (!child->destroyQueued()) children.push_back(describe(*child, relativeTo));
+        if (!child->destroyQueued())
+            children.push_back(describe(*child, relativeTo));
     }
     node["children"] = std::move(children);
     return node;

@@ -33,7 +33,7 @@ struct LoadError {
 // they start with "./", and when they start with "/" from the objects kept across loads (a scene
 // file replaces everything else) or, for a prefab spawned during play, from the loaded scenes.
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(Assets& assets, const Registry& registry, const SceneManager* scenes = nullptr);
     ~SceneBuilder();
 
@@ -49,7 +49,7 @@ public:
     // The description of a live object as it would be written in a file.
     static nlohmann::json describe(const SceneObject& object, const SceneObject* relativeTo);
 
-private:
+  private:
     struct Scope;
     struct Location {
         std::string file;

@@ -20,19 +20,19 @@ namespace engine {
 // A part of the platform that takes its turn in every frame: physics, input, audio, rendering.
 // The engine core knows them only through these hooks.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
-    virtual void beginFrame() {}           // before any callback of the frame (input arrives)
+    virtual void beginFrame() {}             // before any callback of the frame (input arrives)
     virtual void fixedStep(float /*dt*/) {}  // after the fixed-update callbacks of one step
-    virtual void afterFixedSteps() {}      // after the frame's last physics step
-    virtual void endFrame() {}             // after destroys and scene switches
-    virtual void render() {}               // last; only where there is a window
+    virtual void afterFixedSteps() {}        // after the frame's last physics step
+    virtual void endFrame() {}               // after destroys and scene switches
+    virtual void render() {}                 // last; only where there is a window
 };
 
 // One run of the game: its clocks, scenes, routines, timed calls, assets and services. The frame
 // order is written down in docs/frame-order.md and runFrame keeps to it.
 class Engine {
-public:
+  public:
     struct Options {
         std::filesystem::path assetDir = PARKBUILDER_ASSET_DIR;
     };
@@ -78,7 +78,7 @@ public:
     // The app is closing: every component hears it once, then the scenes unload.
     void shutdown();
 
-private:
+  private:
     template <class F>
     void forEachLiveComponent(F&& f);
 
@@ -96,7 +96,11 @@ private:
 };
 
 // Shortcuts for game code.
-inline Time& gameTime() { return Engine::current().time(); }
-inline SceneManager& scenes() { return Engine::current().scenes(); }
+inline Time& gameTime() {
+    return Engine::current().time();
+}
+inline SceneManager& scenes() {
+    return Engine::current().scenes();
+}
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace {
 std::string bindCall(SceneCall& call, SceneObject* object, const std::string& type,
                      const std::string& method) {
     const ClassInfo* info = Registry::global().find(type);
-    if (!info) return fmt::format("unknown component class \"{}\"", type);
+    if (!info)
+        return fmt::format("unknown component class \"{}\"", type);
     Component* component = nullptr;
     for (const auto& c : object->components()) {
         if (c->classInfo() == info) {
@@ -20,18 +21,24 @@ std::string bindCall(SceneCall& call, SceneObject* object, const std::string& ty
             break;
         }
     }
-    if (!component) return fmt::format("\"{}\" has no {} component", object->name(), type);
+    if (!component)
+        return fmt::format("\"{}\" has no {} component", object->name(), type);
     const MethodInfo* m = info->method(method);
-    if (!m) return fmt::format("{} has no method \"{}\"", type, method);
+    if (!m)
+        return fmt::format("{} has no method \"{}\"", type, method);
     call.target = component;
     return {};
 }
 
 ArgKind kindOf(const Json& j) {
-    if (j.is_null()) return ArgKind::None;
-    if (j.is_boolean()) return ArgKind::Bool;
-    if (j.is_number_integer()) return ArgKind::Int;
-    if (j.is_number()) return ArgKind::Float;
+    if (j.is_null())
+        return ArgKind::None;
+    if (j.is_boolean())
+        return ArgKind::Bool;
+    if (j.is_number_integer())
+        return ArgKind::Int;
+    if (j.is_number())
+        return ArgKind::Float;
     return ArgKind::String;
 }
 
@@ -40,7 +47,8 @@ ArgKind kindOf(const Json& j) {
 void CallList::invoke() const {
     for (const SceneCall& call : calls) {
         Component* target = call.target.get();
-        if (!target) continue;  // its object was destroyed since the scene loaded
+        if (!target)
+            continue;  // its object was destroyed since the scene loaded
         const MethodInfo* m = target->classInfo()->method(call.method);
         if (m->isRoutine()) {
             target->startRoutine(call.method, call.arg);
@@ -52,7 +60,8 @@ void CallList::invoke() const {
 
 void FieldCodec<CallList>::read(CallList& v, const Json& j, ReadContext& ctx) {
     v.calls.clear();
-    if (!j.is_array()) return ctx.error("expected an array of calls, got " + jsonKind(j));
+    if (!j.is_array())
+        return ctx.error("expected an array of calls, got " + jsonKind(j));
     v.calls.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
         const Json& c = j[i];

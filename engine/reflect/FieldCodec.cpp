@@ -9,12 +9,18 @@
 namespace engine {
 
 std::string jsonKind(const Json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "true/false";
-    if (j.is_number_integer()) return "a whole number";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return fmt::format("the string \"{}\"", j.get<std::string>());
-    if (j.is_array()) return "an array";
+    if (j.is_null())
+        return "null";
+    if (j.is_boolean())
+        return "true/false";
+    if (j.is_number_integer())
+        return "a whole number";
+    if (j.is_number())
+        return "a number";
+    if (j.is_string())
+        return fmt::format("the string \"{}\"", j.get<std::string>());
+    if (j.is_array())
+        return "an array";
     return "an object";
 }
 
@@ -25,14 +31,16 @@ void FieldCodec<Color>::read(Color& v, const Json& j, ReadContext& ctx) {
         const bool six = s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
         const bool eight =
             s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
-        if (!six && !eight) return ctx.error("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!six && !eight)
+            return ctx.error("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
         v = Color::fromBytes(r, g, b, a);
         return;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return ctx.error("expected colour components 0..1");
+            if (!j[i].is_number())
+                return ctx.error("expected colour components 0..1");
             c[i] = j[i].get<float>();
         }
         v = Color{c[0], c[1], c[2], c[3]};
@@ -47,8 +55,10 @@ Json FieldCodec<Color>::write(const Color& v, WriteContext&) {
 
 void readObjectReference(const Json& j, ReadContext& ctx,
                          std::function<std::string(SceneObject*)> bind) {
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.error("expected an object path or null, got " + jsonKind(j));
+    if (j.is_null())
+        return;
+    if (!j.is_string())
+        return ctx.error("expected an object path or null, got " + jsonKind(j));
     ctx.deferReference(j.get<std::string>(), std::move(bind));
 }
 

@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 
 // What a field reader may ask of the file being loaded.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
     virtual void error(const std::string& message) = 0;
     // Binds a reference once every object of the file exists. `bind` gets the object at the path
@@ -36,7 +36,7 @@ public:
 
 // What a field writer may ask: how to name an object in the output.
 class WriteContext {
-public:
+  public:
     virtual ~WriteContext() = default;
     virtual std::string pathOf(const SceneObject& object) = 0;
 };
@@ -50,7 +50,8 @@ template <>
 struct FieldCodec<bool> {
     static std::string typeName() { return "bool"; }
     static void read(bool& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_boolean()) return ctx.error("expected true or false, got " + jsonKind(j));
+        if (!j.is_boolean())
+            return ctx.error("expected true or false, got " + jsonKind(j));
         v = j.get<bool>();
     }
     static Json write(const bool& v, WriteContext&) { return v; }
@@ -60,9 +61,11 @@ template <>
 struct FieldCodec<int> {
     static std::string typeName() { return "int"; }
     static void read(int& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.error("expected a whole number, got " + jsonKind(j));
+        if (!j.is_number_integer())
+            return ctx.error("expected a whole number, got " + jsonKind(j));
         const auto value = j.get<long long>();
-        if (value < INT32_MIN || value > INT32_MAX) return ctx.error("number out of 32-bit range");
+        if (value < INT32_MIN || value > INT32_MAX)
+            return ctx.error("number out of 32-bit range");
         v = static_cast<int>(value);
     }
     static Json write(const int& v, WriteContext&) { return v; }
@@ -72,7 +75,8 @@ template <>
 struct FieldCodec<float> {
     static std::string typeName() { return "float"; }
     static void read(float& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.error("expected a number, got " + jsonKind(j));
+        if (!j.is_number())
+            return ctx.error("expected a number, got " + jsonKind(j));
         v = j.get<float>();
     }
     static Json write(const float& v, WriteContext&) { return v; }
@@ -82,7 +86,8 @@ template <>
 struct FieldCodec<double> {
     static std::string typeName() { return "double"; }
     static void read(double& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.error("expected a number, got " + jsonKind(j));
+        if (!j.is_number())
+            return ctx.error("expected a number, got " + jsonKind(j));
         v = j.get<double>();
     }
     static Json write(const double& v, WriteContext&) { return v; }
@@ -92,7 +97,8 @@ template <>
 struct FieldCodec<std::string> {
     static std::string typeName() { return "string"; }
     static void read(std::string& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_string()) return ctx.error("expected a string, got " + jsonKind(j));
+        if (!j.is_string())
+            return ctx.error("expected a string, got " + jsonKind(j));
         v = j.get<std::string>();
     }
     static Json write(const std::string& v, WriteContext&) { return v; }
@@ -105,9 +111,11 @@ void readFloats(float* out, const Json& j, ReadContext& ctx) {
                          jsonKind(j));
     }
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return ctx.error("expected numbers in the array");
+        if (!j[i].is_number())
+            return ctx.error("expected numbers in the array");
     }
-    for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
+    for (int i = 0; i < N; ++i)
+        out[i] = j[i].get<float>();
 }
 
 template <>
@@ -156,14 +164,17 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static std::string typeName() { return "array of " + FieldCodec<T>::typeName(); }
     static void read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.error("expected an array, got " + jsonKind(j));
+        if (!j.is_array())
+            return ctx.error("expected an array, got " + jsonKind(j));
         v.clear();
         v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(v[i], j[i], ctx);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::read(v[i], j[i], ctx);
     }
     static Json write(const std::vector<T>& v, WriteContext& ctx) {
         Json out = Json::array();
-        for (const T& item : v) out.push_back(FieldCodec<T>::write(item, ctx));
+        for (const T& item : v)
+            out.push_back(FieldCodec<T>::write(item, ctx));
         return out;
     }
 };
@@ -177,8 +188,10 @@ std::string componentMissing(const SceneObject& object, std::type_index type);
 template <class T>
 struct FieldCodec<Ref<T>> {
     static std::string typeName() {
-        if constexpr (std::is_same_v<T, SceneObject>) return "object";
-        else return "component";
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object";
+        else
+            return "component";
     }
     static void read(Ref<T>& v, const Json& j, ReadContext& ctx) {
         v.reset();
@@ -188,15 +201,18 @@ struct FieldCodec<Ref<T>> {
                 return {};
             } else {
                 T* component = object->getComponent<T>();
-                if (!component) return componentMissing(*object, typeid(T));
+                if (!component)
+                    return componentMissing(*object, typeid(T));
                 v.reset(component);
                 return {};
             }
         });
     }
     static Json write(const Ref<T>& v, WriteContext& ctx) {
-        if constexpr (std::is_same_v<T, SceneObject>) return writeObjectReference(v.get(), ctx);
-        else return writeObjectReference(v ? &v->object() : nullptr, ctx);
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return writeObjectReference(v.get(), ctx);
+        else
+            return writeObjectReference(v ? &v->object() : nullptr, ctx);
     }
 };
 
@@ -206,11 +222,14 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
     static std::string typeName() { return "asset"; }
     static void read(std::shared_ptr<T>& v, const Json& j, ReadContext& ctx) {
         v.reset();
-        if (j.is_null()) return;
-        if (!j.is_string()) return ctx.error("expected an asset path, got " + jsonKind(j));
+        if (j.is_null())
+            return;
+        if (!j.is_string())
+            return ctx.error("expected an asset path, got " + jsonKind(j));
         std::string error;
         auto asset = ctx.loadAsset(typeid(T), j.get<std::string>(), error);
-        if (!asset) return ctx.error(error);
+        if (!asset)
+            return ctx.error(error);
         v = std::static_pointer_cast<T>(asset);
     }
     static Json write(const std::shared_ptr<T>& v, WriteContext&) {

@@ -26,14 +26,16 @@ const char* argKindName(ArgKind kind) {
 
 const FieldInfo* ClassInfo::field(std::string_view name) const {
     for (const auto& f : fields) {
-        if (f.name == name) return &f;
+        if (f.name == name)
+            return &f;
     }
     return nullptr;
 }
 
 const MethodInfo* ClassInfo::method(std::string_view name) const {
     for (const auto& m : methods) {
-        if (m.name == name) return &m;
+        if (m.name == name)
+            return &m;
     }
     return nullptr;
 }
@@ -65,7 +67,8 @@ const ClassInfo* Registry::find(std::type_index type) const {
 
 std::vector<const ClassInfo*> Registry::all() const {
     std::vector<const ClassInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 

@@ -28,7 +28,7 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::string doc;
-    std::function<void(Component&, const MethodArg&)> call;  // plain methods
+    std::function<void(Component&, const MethodArg&)> call;        // plain methods
     std::function<Routine(Component&, const MethodArg&)> routine;  // routines by name
     bool isRoutine() const { return static_cast<bool>(routine); }
 };
@@ -79,7 +79,8 @@ A argAs(const MethodArg& arg) {
         auto* ref = std::get_if<Ref<SceneObject>>(&arg);
         return ref ? ref->get() : nullptr;
     } else if constexpr (std::is_same_v<Plain, float>) {
-        if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+        if (auto* i = std::get_if<int>(&arg))
+            return static_cast<float>(*i);
         auto* v = std::get_if<float>(&arg);
         return v ? *v : 0.f;
     } else {
@@ -97,7 +98,7 @@ A argAs(const MethodArg& arg) {
 //   }
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     ClassBuilder& doc(std::string text) {
@@ -165,14 +166,14 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
 // Maps class names to their ClassInfo. One registry serves the scene loader, the lint, timed
 // calls by name, button bindings and the scene-configured call lists.
 class Registry {
-public:
+  public:
     static Registry& global();
 
     // T needs a `static void describe(ClassBuilder<T>&)`.
@@ -196,7 +197,7 @@ public:
     }
     std::vector<const ClassInfo*> all() const;
 
-private:
+  private:
     const ClassInfo& insert(std::unique_ptr<ClassInfo> info);
 
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;

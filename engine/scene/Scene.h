@@ -11,7 +11,7 @@ class SceneObject;
 // A loaded scene: its root objects in file order. The objects that survive scene loads live in
 // a scene of their own that is never unloaded.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex, bool persistent = false)
         : name_(std::move(name)), buildIndex_(buildIndex), persistent_(persistent) {}
     ~Scene();
@@ -25,7 +25,7 @@ public:
     SceneObject* root(std::size_t i) const { return roots_[i].get(); }
     SceneObject* findRoot(std::string_view name) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class SceneManager;
 

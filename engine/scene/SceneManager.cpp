@@ -13,14 +13,15 @@
 
 namespace engine {
 
-SceneManager::SceneManager()
-    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)) {
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)) {
     persistent_->loaded_ = true;
 }
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+void SceneManager::setBuildList(std::vector<std::string> names) {
+    buildList_ = std::move(names);
+}
 
 void SceneManager::addSearchFolder(std::filesystem::path folder) {
     searchFolders_.push_back(std::move(folder));
@@ -29,7 +30,8 @@ void SceneManager::addSearchFolder(std::filesystem::path folder) {
 std::optional<std::filesystem::path> SceneManager::sceneFile(std::string_view name) const {
     for (const auto& folder : searchFolders_) {
         auto file = folder / (std::string(name) + ".json");
-        if (std::filesystem::exists(file)) return file;
+        if (std::filesystem::exists(file))
+            return file;
     }
     return std::nullopt;
 }
@@ -39,7 +41,9 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
 }
 
-void SceneManager::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+void SceneManager::loadScene(std::string_view name) {
+    pendingLoad_ = std::string(name);
+}
 
 void SceneManager::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
@@ -60,12 +64,15 @@ void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) {
     loadedHooks_.push_back(std::move(hook));
 }
 
-bool SceneManager::loadPending() const { return pendingLoad_.has_value() || !asyncLoads_.empty(); }
+bool SceneManager::loadPending() const {
+    return pendingLoad_.has_value() || !asyncLoads_.empty();
+}
 
 void SceneManager::advanceAsyncLoads() {
     // The file is read and checked over a few frames; the switch waits for activation.
     for (auto& load : asyncLoads_) {
-        if (load->done_) continue;
+        if (load->done_)
+            continue;
         if (load->stage_ == 0 && !sceneFile(load->sceneName_)) {
             Log::error(fmt::format("scene \"{}\" is not in the build", load->sceneName_));
             load->failed_ = load->done_ = true;
@@ -74,10 +81,12 @@ void SceneManager::advanceAsyncLoads() {
         if (load->stage_ < 3) {
             ++load->stage_;
             load->progress_ = 0.3f * static_cast<float>(load->stage_);
-            if (load->stage_ == 3) load->progress_ = 0.9f;
+            if (load->stage_ == 3)
+                load->progress_ = 0.9f;
             continue;
         }
-        if (!load->allowSceneActivation) continue;
+        if (!load->allowSceneActivation)
+            continue;
         pendingLoad_ = load->sceneName_;
         activating_ = load;
         load->progress_ = 1.f;
@@ -87,7 +96,8 @@ void SceneManager::advanceAsyncLoads() {
 }
 
 void SceneManager::processPendingLoad() {
-    if (!pendingLoad_) return;
+    if (!pendingLoad_)
+        return;
     const std::string name = *pendingLoad_;
     pendingLoad_.reset();
     const bool loaded = switchTo(name);
@@ -97,7 +107,9 @@ void SceneManager::processPendingLoad() {
     activating_.reset();
 }
 
-bool SceneManager::loadSceneNow(std::string_view name) { return switchTo(std::string(name)); }
+bool SceneManager::loadSceneNow(std::string_view name) {
+    return switchTo(std::string(name));
+}
 
 bool SceneManager::switchTo(const std::string& name) {
     auto file = sceneFile(name);
@@ -115,13 +127,15 @@ bool SceneManager::switchTo(const std::string& name) {
     SceneBuilder builder(engine.assets(), Registry::global(), this);
     auto roots = builder.buildScene(*doc, file->string());
     if (!builder.errors().empty()) {
-        for (const auto& e : builder.errors()) Log::error(e.text());
+        for (const auto& e : builder.errors())
+            Log::error(e.text());
         Log::error(fmt::format("scene \"{}\" was not loaded", name));
         return false;
     }
     // Single mode: everything but the objects that survive loads goes.
     flushDestroyQueue(engine.time().time());
-    for (auto& s : scenes_) unload(*s);
+    for (auto& s : scenes_)
+        unload(*s);
     scenes_.clear();
 
     auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
@@ -132,7 +146,8 @@ bool SceneManager::switchTo(const std::string& name) {
     }
     scenes_.push_back(std::move(scene));
     active_ = raw;
-    for (auto& hook : loadedHooks_) hook(*raw);
+    for (auto& hook : loadedHooks_)
+        hook(*raw);
     raw->loaded_ = true;
     // Waking may move a root out of this scene (kept across loads) or spawn new ones, so walk a
     // copy of the list; waking twice does nothing.
@@ -150,8 +165,10 @@ bool SceneManager::switchTo(const std::string& name) {
 void SceneManager::unload(Scene& scene) {
     auto& lifecycle = Engine::current().lifecycle();
     std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
-        for (auto& c : o.components_) lifecycle.destroy(*c);
-        for (auto& child : o.children_) finish(*child);
+        for (auto& c : o.components_)
+            lifecycle.destroy(*c);
+        for (auto& child : o.children_)
+            finish(*child);
     };
     // Nothing wakes in a scene that is going: what its last callbacks spawn goes with it unseen.
     // They may still spawn, so walk a copy of the roots.
@@ -171,12 +188,14 @@ void SceneManager::unload(Scene& scene) {
         }
     }
     scene.roots_.clear();
-    if (active_ == &scene) active_ = nullptr;
+    if (active_ == &scene)
+        active_ = nullptr;
 }
 
 void SceneManager::unloadAll() {
     flushDestroyQueue(0.0);
-    for (auto& s : scenes_) unload(*s);
+    for (auto& s : scenes_)
+        unload(*s);
     scenes_.clear();
     unload(*persistent_);
     persistent_->loaded_ = true;
@@ -184,7 +203,8 @@ void SceneManager::unloadAll() {
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
-    for (const auto& s : scenes_) out.push_back(s.get());
+    for (const auto& s : scenes_)
+        out.push_back(s.get());
     out.push_back(persistent_.get());
     return out;
 }
@@ -227,7 +247,8 @@ void SceneManager::placeRoot(std::unique_ptr<SceneObject> object, SceneObject* p
         raw->setSceneRecursive(scene);
         scene->roots_.push_back(std::move(object));
     }
-    if (raw->scene_ && raw->scene_->loaded_ && raw->activeInHierarchy()) raw->activateHierarchy();
+    if (raw->scene_ && raw->scene_->loaded_ && raw->activeInHierarchy())
+        raw->activateHierarchy();
 }
 
 SceneObject& SceneManager::createObject(std::string name, SceneObject* parent) {
@@ -242,14 +263,16 @@ SceneObject* SceneManager::instantiate(const Prefab& prefab, const glm::vec3& po
     SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
     auto object = builder.buildPrefab(prefab);
     if (!object) {
-        for (const auto& e : builder.errors()) Log::error(e.text());
+        for (const auto& e : builder.errors())
+            Log::error(e.text());
         return nullptr;
     }
     object->transform().setPosition(position);
     object->transform().setRotation(rotation);
     SceneObject* raw = object.get();
     placeRoot(std::move(object), nullptr);
-    if (parent) raw->setParent(parent, true);
+    if (parent)
+        raw->setParent(parent, true);
     return raw;
 }
 
@@ -258,7 +281,8 @@ SceneObject* SceneManager::instantiate(const SceneObject& original, const glm::v
     SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
     auto object = builder.copyObject(original);
     if (!object) {
-        for (const auto& e : builder.errors()) Log::error(e.text());
+        for (const auto& e : builder.errors())
+            Log::error(e.text());
         return nullptr;
     }
     object->setName(original.name() + "(Clone)");
@@ -266,12 +290,14 @@ SceneObject* SceneManager::instantiate(const SceneObject& original, const glm::v
     object->transform().setRotation(rotation);
     SceneObject* raw = object.get();
     placeRoot(std::move(object), nullptr);
-    if (parent) raw->setParent(parent, true);
+    if (parent)
+        raw->setParent(parent, true);
     return raw;
 }
 
 void SceneManager::destroy(SceneObject& object, float delay) {
-    if (object.destroyQueued()) return;
+    if (object.destroyQueued())
+        return;
     PendingDestroy p;
     p.object = &object;
     if (delay > 0.f) {
@@ -284,7 +310,8 @@ void SceneManager::destroy(SceneObject& object, float delay) {
 }
 
 void SceneManager::destroy(Component& component, float delay) {
-    if (component.destroyQueued_) return;
+    if (component.destroyQueued_)
+        return;
     PendingDestroy p;
     p.component = &component;
     if (delay > 0.f) {
@@ -299,12 +326,15 @@ void SceneManager::destroy(Component& component, float delay) {
 
 void SceneManager::dontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     Scene* from = root->scene_;
-    if (!from || from == persistent_.get()) return;
+    if (!from || from == persistent_.get())
+        return;
     auto& roots = from->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
-    if (it == roots.end()) return;
+    if (it == roots.end())
+        return;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots.erase(it);
     owned->setSceneRecursive(persistent_.get());
@@ -384,13 +414,15 @@ void SceneManager::flushDestroyQueue(double now) {
             // Something finished already in this round (a child of an object destroyed first)
             // waits for the sweep.
             if (SceneObject* object = p.object.raw()) {
-                if (!p.dueNow && !object->alive()) continue;
+                if (!p.dueNow && !object->alive())
+                    continue;
                 if (object->finished_)
                     continue;
                 object->markDestroyed();
                 destroyNow(*object);
             } else if (Component* component = p.component.raw()) {
-                if (!p.dueNow && !component->alive()) continue;
+                if (!p.dueNow && !component->alive())
+                    continue;
                 if (component->object_->finished_)
                     continue;
                 component->destroyQueued_ = true;

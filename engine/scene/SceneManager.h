@@ -21,14 +21,14 @@ class Component;
 // An asynchronous scene load. Progress climbs to 0.9 and stays there while activation is held;
 // once activation is allowed the new scene replaces the old ones at the end of that frame.
 class AsyncLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return sceneName_; }
     bool failed() const { return failed_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName_;
     float progress_ = 0.f;
@@ -39,7 +39,7 @@ private:
 
 // The loaded scenes, the build list, scene switches, spawning and destroying.
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -97,7 +97,7 @@ public:
     void unloadAll();
     bool loadPending() const;
 
-private:
+  private:
     bool switchTo(const std::string& name);
     void unload(Scene& scene);
     void destroyNow(SceneObject& object);
@@ -133,14 +133,17 @@ private:
 template <class T>
 void SceneManager::collect(SceneObject& o, bool includeInactive, std::vector<T*>& out,
                            bool firstOnly) {
-    if (o.destroyQueued() || (!includeInactive && !o.activeSelf())) return;
+    if (o.destroyQueued() || (!includeInactive && !o.activeSelf()))
+        return;
     for (T* t : o.getComponents<T>()) {
         out.push_back(t);
-        if (firstOnly) return;
+        if (firstOnly)
+            return;
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) {
         collect(*o.child(i), includeInactive, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
+        if (firstOnly && !out.empty())
+            return;
     }
 }
 
@@ -150,7 +153,8 @@ T* SceneManager::findFirst(bool includeInactive) const {
     for (Scene* s : loadedScenes()) {
         for (std::size_t i = 0; i < s->rootCount(); ++i) {
             collect(*s->root(i), includeInactive, out, true);
-            if (!out.empty()) return out.front();
+            if (!out.empty())
+                return out.front();
         }
     }
     return nullptr;
@@ -160,7 +164,8 @@ template <class T>
 std::vector<T*> SceneManager::findAll(bool includeInactive) const {
     std::vector<T*> out;
     for (Scene* s : loadedScenes()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i) collect(*s->root(i), includeInactive, out, false);
+        for (std::size_t i = 0; i < s->rootCount(); ++i)
+            collect(*s->root(i), includeInactive, out, false);
     }
     return out;
 }

@@ -13,7 +13,8 @@ Scene::~Scene() = default;
 
 SceneObject* Scene::findRoot(std::string_view name) const {
     for (const auto& r : roots_) {
-        if (!r->destroyQueued() && r->name() == name) return r.get();
+        if (!r->destroyQueued() && r->name() == name)
+            return r.get();
     }
     return nullptr;
 }
@@ -28,38 +29,50 @@ SceneObject::~SceneObject() {
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     }
     return true;
 }
 
-static bool isLive(const SceneObject& o) { return o.scene() && o.scene()->loaded(); }
+static bool isLive(const SceneObject& o) {
+    return o.scene() && o.scene()->loaded();
+}
 
 void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
     const bool now = activeInHierarchy();
-    if (!isLive(*this) || destroyQueued_) return;
-    if (!was && now) activateHierarchy();
-    if (was && !now) deactivateHierarchy();
+    if (!isLive(*this) || destroyQueued_)
+        return;
+    if (!was && now)
+        activateHierarchy();
+    if (was && !now)
+        deactivateHierarchy();
 }
 
 void SceneObject::activateHierarchy() {
     auto& lifecycle = Engine::current().lifecycle();
     // Callbacks may add components or children, or switch this object off again.
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!activeInHierarchy() || destroyQueued_) return;
+        if (!activeInHierarchy() || destroyQueued_)
+            return;
         Component& c = *components_[i];
-        if (!c.destroyQueued_) lifecycle.wake(c);
+        if (!c.destroyQueued_)
+            lifecycle.wake(c);
     }
     std::vector<Ref<SceneObject>> children;
     children.reserve(children_.size());
-    for (auto& child : children_) children.emplace_back(child.get());
+    for (auto& child : children_)
+        children.emplace_back(child.get());
     for (auto& ref : children) {
         SceneObject* child = ref.get();
-        if (!child || child->parent_ != this || !child->activeSelf_) continue;
-        if (!activeInHierarchy()) return;
+        if (!child || child->parent_ != this || !child->activeSelf_)
+            continue;
+        if (!activeInHierarchy())
+            return;
         child->activateHierarchy();
     }
 }
@@ -74,7 +87,8 @@ void SceneObject::deactivateHierarchy() {
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         SceneObject* child = children_[i].get();
-        if (child->activeSelf_) child->deactivateHierarchy();
+        if (child->activeSelf_)
+            child->deactivateHierarchy();
     }
 }
 
@@ -84,7 +98,8 @@ SceneObject* SceneObject::child(std::size_t index) const {
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
     for (const auto& c : children_) {
-        if (!c->destroyQueued_ && c->name_ == name) return c.get();
+        if (!c->destroyQueued_ && c->name_ == name)
+            return c.get();
     }
     return nullptr;
 }
@@ -95,8 +110,10 @@ SceneObject* SceneObject::findDescendant(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         at = at->findChild(part);
-        if (!at) return nullptr;
-        if (slash == std::string_view::npos) break;
+        if (!at)
+            return nullptr;
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
     }
     return const_cast<SceneObject*>(at);
@@ -105,7 +122,8 @@ SceneObject* SceneObject::findDescendant(std::string_view path) const {
 std::size_t SceneObject::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return i;
+        if (list[i].get() == this)
+            return i;
     }
     return 0;
 }
@@ -117,7 +135,8 @@ std::string SceneObject::path() const {
 std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     auto& list = children_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == child; });
-    if (it == list.end()) return nullptr;
+    if (it == list.end())
+        return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     return owned;
@@ -125,13 +144,16 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setSceneRecursive(scene);
+    for (auto& c : children_)
+        c->setSceneRecursive(scene);
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     for (const SceneObject* p = newParent; p; p = p->parent_) {
-        if (p == this) return;  // never under one's own descendant
+        if (p == this)
+            return;  // never under one's own descendant
     }
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();
@@ -143,18 +165,21 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
         self = parent_->detachChild(this);
     } else if (scene_) {
         auto& roots = scene_->roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
         if (it != roots.end()) {
             self = std::move(*it);
             roots.erase(it);
         }
     }
-    if (!self) return;  // not owned by anything yet: the builder places it
+    if (!self)
+        return;  // not owned by anything yet: the builder places it
 
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
-        if (newParent->scene_ != scene_) setSceneRecursive(newParent->scene_);
+        if (newParent->scene_ != scene_)
+            setSceneRecursive(newParent->scene_);
     } else {
         scene_->roots_.push_back(std::move(self));
     }
@@ -165,10 +190,13 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
         const glm::vec3 parentScale = newParent ? newParent->transform_.lossyScale() : glm::vec3(1);
         transform_.setLocalScale(worldScale / glm::max(parentScale, glm::vec3(1e-6f)));
     }
-    if (!isLive(*this) || destroyQueued_) return;
+    if (!isLive(*this) || destroyQueued_)
+        return;
     const bool nowActive = activeInHierarchy();
-    if (!wasActive && nowActive) activateHierarchy();
-    if (wasActive && !nowActive) deactivateHierarchy();
+    if (!wasActive && nowActive)
+        activateHierarchy();
+    if (wasActive && !nowActive)
+        deactivateHierarchy();
 }
 
 Component* SceneObject::addComponent(const ClassInfo& info) {
@@ -195,7 +223,8 @@ void SceneObject::markDestroyed() {
         c->destroyQueued_ = true;
         c->markDead();
     }
-    for (auto& child : children_) child->markDestroyed();
+    for (auto& child : children_)
+        child->markDestroyed();
 }
 
 }  // namespace engine

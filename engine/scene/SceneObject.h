@@ -17,7 +17,7 @@ struct ClassInfo;
 // A named thing in a scene: a transform, an ordered list of children and the components that
 // give it behaviour. A parent owns its children; a scene owns its root objects.
 class SceneObject : public Object {
-public:
+  public:
     explicit SceneObject(std::string name);
     ~SceneObject() override;
 
@@ -70,7 +70,7 @@ public:
 
     bool destroyQueued() const { return destroyQueued_; }
 
-private:
+  private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;

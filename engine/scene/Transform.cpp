@@ -10,9 +10,11 @@ namespace {
 
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.f);
-    if (d < 0.f) d += 360.f;
+    if (d < 0.f)
+        d += 360.f;
     // fmod of a value just below 0 can land on 360 after the addition.
-    if (d >= 360.f) d -= 360.f;
+    if (d >= 360.f)
+        d -= 360.f;
     return d;
 }
 
@@ -61,7 +63,9 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(fromEuler(degrees));
@@ -73,7 +77,8 @@ const Transform* Transform::parentTransform() const {
 }
 
 const glm::mat4& Transform::localToWorld() const {
-    if (!dirty_) return world_;
+    if (!dirty_)
+        return world_;
     glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
     const Transform* parent = parentTransform();
@@ -82,16 +87,22 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     const Transform* parent = parentTransform();
     return parent ? glm::normalize(parent->rotation() * localRotation_) : localRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* parent = parentTransform();
@@ -117,9 +128,15 @@ void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& 
     setRotation(rotation);
 }
 
-glm::vec3 Transform::forward() const { return glm::normalize(rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Transform::up() const { return glm::normalize(rotation() * glm::vec3(0, 1, 0)); }
-glm::vec3 Transform::right() const { return glm::normalize(rotation() * glm::vec3(1, 0, 0)); }
+glm::vec3 Transform::forward() const {
+    return glm::normalize(rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Transform::up() const {
+    return glm::normalize(rotation() * glm::vec3(0, 1, 0));
+}
+glm::vec3 Transform::right() const {
+    return glm::normalize(rotation() * glm::vec3(1, 0, 0));
+}
 
 void Transform::translate(const glm::vec3& delta, Space space) {
     const glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
@@ -137,10 +154,12 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();
-    if (glm::dot(dir, dir) < 1e-12f) return;
+    if (glm::dot(dir, dir) < 1e-12f)
+        return;
     const glm::vec3 f = glm::normalize(dir);
     glm::vec3 r = glm::cross(worldUp, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-12f)
+        r = glm::cross(glm::vec3(0, 0, 1), f);
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     setRotation(glm::quat_cast(glm::mat3(r, u, f)));
@@ -159,9 +178,11 @@ glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
 }
 
 void Transform::markDirty() const {
-    if (dirty_) return;
+    if (dirty_)
+        return;
     dirty_ = true;
-    for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().markDirty();
+    for (std::size_t i = 0; i < owner_.childCount(); ++i)
+        owner_.child(i)->transform().markDirty();
 }
 
 }  // namespace engine

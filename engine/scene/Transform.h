@@ -16,7 +16,7 @@ enum class Space { Self, World };
 // (rotation = Y * X * Z); reading them back gives each component in 0..360. Machine joints rely on
 // that convention: a joint turned to -10 about X reads 350.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     SceneObject& object() const { return owner_; }
@@ -61,7 +61,7 @@ public:
     // Called by the owner when the parent changes; every child's cache is stale then.
     void markDirty() const;
 
-private:
+  private:
     const Transform* parentTransform() const;
 
     SceneObject& owner_;

@@ -14,7 +14,8 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = other.handle_;
         other.handle_ = nullptr;
     }
@@ -22,24 +23,34 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 namespace detail {
-double scaledNow() { return Engine::current().time().time(); }
-double realNow() { return Engine::current().time().realtimeSinceStartup(); }
-std::uint64_t frameNow() { return Engine::current().time().frameCount(); }
+double scaledNow() {
+    return Engine::current().time().time();
+}
+double realNow() {
+    return Engine::current().time().realtimeSinceStartup();
+}
+std::uint64_t frameNow() {
+    return Engine::current().time().frameCount();
+}
 }  // namespace detail
 
 bool WaitRoutine::await_ready() const {
     return !Engine::current().routines().running(routine);
 }
 
-RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopEverything();
+}
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
     Routine::Handle handle = routine.release();
-    if (!handle) return {};
+    if (!handle)
+        return {};
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
     entry->handle = handle;
@@ -56,27 +67,31 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
 
 void RoutineScheduler::stop(RoutineHandle handle) {
     for (auto& e : entries_) {
-        if (e->id == handle.id) e->stopped = true;
+        if (e->id == handle.id)
+            e->stopped = true;
     }
     collect();
 }
 
 void RoutineScheduler::stop(const Component& owner, std::string_view name) {
     for (auto& e : entries_) {
-        if (e->owner == &owner && e->name == name) e->stopped = true;
+        if (e->owner == &owner && e->name == name)
+            e->stopped = true;
     }
     collect();
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
     for (auto& e : entries_) {
-        if (e->owner == &owner) e->stopped = true;
+        if (e->owner == &owner)
+            e->stopped = true;
     }
     collect();
 }
 
 void RoutineScheduler::stopEverything() {
-    for (auto& e : entries_) e->stopped = true;
+    for (auto& e : entries_)
+        e->stopped = true;
     collect();
 }
 
@@ -95,13 +110,16 @@ std::size_t RoutineScheduler::count() const {
 }
 
 bool RoutineScheduler::due(const Entry& entry, bool endOfFramePhase) const {
-    if (entry.stopped || entry.running || entry.handle.done()) return false;
+    if (entry.stopped || entry.running || entry.handle.done())
+        return false;
     const RoutineWait& w = entry.handle.promise().wait;
     const Time& time = Engine::current().time();
     // Waits measured against a clock never end in the frame that started them.
     constexpr double kEpsilon = 1e-7;
-    if (endOfFramePhase) return w.kind == RoutineWait::Kind::EndOfFrame;
-    if (w.frame >= time.frameCount()) return false;
+    if (endOfFramePhase)
+        return w.kind == RoutineWait::Kind::EndOfFrame;
+    if (w.frame >= time.frameCount())
+        return false;
     switch (w.kind) {
         case RoutineWait::Kind::ScaledTime:
             return time.time() + kEpsilon >= w.until;
@@ -138,7 +156,8 @@ void RoutineScheduler::resumeFramePhase() {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (due(e, false)) resume(e);
+        if (due(e, false))
+            resume(e);
     }
     collect();
 }
@@ -147,13 +166,15 @@ void RoutineScheduler::resumeEndOfFramePhase() {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (due(e, true)) resume(e);
+        if (due(e, true))
+            resume(e);
     }
     collect();
 }
 
 void RoutineScheduler::collect() {
-    if (depth_ > 0) return;
+    if (depth_ > 0)
+        return;
     auto finished = [](const std::unique_ptr<Entry>& e) {
         return e->stopped || e->handle.done() || !e->ownerRef;
     };
@@ -162,10 +183,12 @@ void RoutineScheduler::collect() {
     std::vector<std::unique_ptr<Entry>> done;
     auto split = std::stable_partition(entries_.begin(), entries_.end(),
                                        [&](const auto& e) { return !finished(e); });
-    for (auto it = split; it != entries_.end(); ++it) done.push_back(std::move(*it));
+    for (auto it = split; it != entries_.end(); ++it)
+        done.push_back(std::move(*it));
     entries_.erase(split, entries_.end());
     ++depth_;
-    for (auto& e : done) e->handle.destroy();
+    for (auto& e : done)
+        e->handle.destroy();
     --depth_;
 }
 

@@ -17,10 +17,10 @@ class Component;
 struct RoutineWait {
     enum class Kind { None, ScaledTime, RealTime, NextFrame, EndOfFrame, Condition, Routine };
     Kind kind = Kind::None;
-    double until = 0.0;                 // ScaledTime / RealTime: the clock value to reach
-    std::uint64_t frame = 0;            // the frame in which the routine suspended
-    std::function<bool()> condition;    // Condition
-    std::uint64_t routine = 0;          // Routine: the id of the routine to outlive
+    double until = 0.0;               // ScaledTime / RealTime: the clock value to reach
+    std::uint64_t frame = 0;          // the frame in which the routine suspended
+    std::function<bool()> condition;  // Condition
+    std::uint64_t routine = 0;        // Routine: the id of the routine to outlive
 };
 
 // A resumable routine of a component: a C++20 coroutine that waits with `co_await`.
@@ -31,7 +31,7 @@ struct RoutineWait {
 //       co_await EndOfFrame{};
 //   }
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
@@ -59,7 +59,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 
@@ -82,8 +82,11 @@ struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {RoutineWait::Kind::ScaledTime, detail::scaledNow() + seconds,
-                            detail::frameNow(), {}, 0};
+        h.promise().wait = {RoutineWait::Kind::ScaledTime,
+                            detail::scaledNow() + seconds,
+                            detail::frameNow(),
+                            {},
+                            0};
     }
     void await_resume() const noexcept {}
 };
@@ -93,8 +96,8 @@ struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {RoutineWait::Kind::RealTime, detail::realNow() + seconds,
-                            detail::frameNow(), {}, 0};
+        h.promise().wait = {
+            RoutineWait::Kind::RealTime, detail::realNow() + seconds, detail::frameNow(), {}, 0};
     }
     void await_resume() const noexcept {}
 };
@@ -140,7 +143,7 @@ struct WaitRoutine {
 // Runs every routine of every component. A routine is resumed only from the routine phase or the
 // end-of-frame phase of a frame, never from inside another callback.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -157,7 +160,7 @@ public:
     void resumeFramePhase();
     void resumeEndOfFramePhase();
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         Routine::Handle handle;

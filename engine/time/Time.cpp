@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Time::setTimeScale(float scale) { timeScale_ = std::max(0.f, scale); }
+void Time::setTimeScale(float scale) {
+    timeScale_ = std::max(0.f, scale);
+}
 
 int Time::beginFrame(double unscaledSeconds) {
     ++frameCount_;
@@ -20,7 +22,8 @@ int Time::beginFrame(double unscaledSeconds) {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
     }
-    if (steps == maxFixedSteps_) fixedAccumulator_ = std::min(fixedAccumulator_, 1.0 * fixedDeltaTime_);
+    if (steps == maxFixedSteps_)
+        fixedAccumulator_ = std::min(fixedAccumulator_, 1.0 * fixedDeltaTime_);
     return steps;
 }
 

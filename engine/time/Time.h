@@ -7,7 +7,7 @@ namespace engine {
 // The clocks of a run. Game code reads time only from here (or the local-date service), never
 // from the wall clock, so a headless run is the same every time.
 class Time {
-public:
+  public:
     // Scaled duration of the current frame; inside a physics step, the fixed step.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -29,7 +29,7 @@ public:
     int beginFrame(double unscaledSeconds);
     void setInFixedStep(bool inStep) { inFixedStep_ = inStep; }
 
-private:
+  private:
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
     float timeScale_ = 1.f;

@@ -9,7 +9,8 @@
 namespace engine {
 
 bool TimedCalls::later(const Entry& a, const Entry& b) {
-    if (a.due != b.due) return a.due > b.due;
+    if (a.due != b.due)
+        return a.due > b.due;
     return a.order > b.order;
 }
 
@@ -67,7 +68,8 @@ void TimedCalls::fire(double now, std::uint64_t frame) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Entry e = std::move(heap_.back());
         heap_.pop_back();
-        if (e.cancelled || !e.targetRef) continue;
+        if (e.cancelled || !e.targetRef)
+            continue;
         if (e.frame >= frame) {
             deferred_.push_back(std::move(e));
             continue;

@@ -15,7 +15,7 @@ struct MethodInfo;
 // Calls of a component's registered methods by name after a delay, once or repeating, in scaled
 // time. A call scheduled in a frame never fires in that same frame.
 class TimedCalls {
-public:
+  public:
     void schedule(Component& target, const MethodInfo& method, double due, double interval);
     void cancel(const Component& target, std::string_view method);
     void cancelAll(const Component& target);
@@ -25,7 +25,7 @@ public:
     // Fires every call that is due at the given scaled time, earliest first.
     void fire(double now, std::uint64_t frame);
 
-private:
+  private:
     struct Entry {
         double due = 0.0;
         std::uint64_t order = 0;  // schedule order breaks ties between equal due times

@@ -30,7 +30,8 @@ void EventManager::add(std::shared_ptr<const List>& list, Handler h) {
 
 void EventManager::remove(std::shared_ptr<const List>& list, Handler h) {
     auto it = std::find(list->rbegin(), list->rend(), h);
-    if (it == list->rend()) return;
+    if (it == list->rend())
+        return;
     auto next = std::make_shared<List>(*list);
     next->erase(next->begin() + (std::distance(it, list->rend()) - 1));
     list = std::move(next);
@@ -38,18 +39,35 @@ void EventManager::remove(std::shared_ptr<const List>& list, Handler h) {
 
 void EventManager::raise(const std::shared_ptr<const List>& list) {
     const std::shared_ptr<const List> snapshot = list;
-    for (const Handler& h : *snapshot) h.call(const_cast<void*>(h.target));
+    for (const Handler& h : *snapshot)
+        h.call(const_cast<void*>(h.target));
 }
 
-void EventManager::SubscribeLevelComplete(LevelCompleteAction h) { add(OnLevelComplete, h); }
-void EventManager::UnsubscribeLevelComplete(LevelCompleteAction h) { remove(OnLevelComplete, h); }
-void EventManager::SubscribeLevelFailed(LevelFailedAction h) { add(OnLevelFailed, h); }
-void EventManager::UnsubscribeLevelFailed(LevelFailedAction h) { remove(OnLevelFailed, h); }
-std::size_t EventManager::LevelCompleteCount() { return OnLevelComplete->size(); }
-std::size_t EventManager::LevelFailedCount() { return OnLevelFailed->size(); }
+void EventManager::SubscribeLevelComplete(LevelCompleteAction h) {
+    add(OnLevelComplete, h);
+}
+void EventManager::UnsubscribeLevelComplete(LevelCompleteAction h) {
+    remove(OnLevelComplete, h);
+}
+void EventManager::SubscribeLevelFailed(LevelFailedAction h) {
+    add(OnLevelFailed, h);
+}
+void EventManager::UnsubscribeLevelFailed(LevelFailedAction h) {
+    remove(OnLevelFailed, h);
+}
+std::size_t EventManager::LevelCompleteCount() {
+    return OnLevelComplete->size();
+}
+std::size_t EventManager::LevelFailedCount() {
+    return OnLevelFailed->size();
+}
 
-void EventManager::LevelCompleteEvent() { raise(OnLevelComplete); }
-void EventManager::LevelFailedEvent() { raise(OnLevelFailed); }
+void EventManager::LevelCompleteEvent() {
+    raise(OnLevelComplete);
+}
+void EventManager::LevelFailedEvent() {
+    raise(OnLevelFailed);
+}
 
 void EventManager::ResetForNewRun() {
     Instance.reset();

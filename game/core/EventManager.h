@@ -12,7 +12,7 @@ namespace game {
 // the level manager listens. The handler lists are run-wide, so they do not depend on which
 // scene's manager raises.
 class EventManager : public engine::Component {
-public:
+  public:
     // A handler is an object and one of its methods; the same one may be in a list twice.
     struct Handler {
         const void* target = nullptr;
@@ -44,7 +44,7 @@ public:
     static void describe(engine::ClassBuilder<EventManager>& c);
     static void ResetForNewRun();
 
-private:
+  private:
     using List = std::vector<Handler>;
     static void add(std::shared_ptr<const List>& list, Handler h);
     static void remove(std::shared_ptr<const List>& list, Handler h);

@@ -7,7 +7,7 @@ namespace game {
 
 // A marker the scenes carry; it holds nothing and does nothing.
 class GameConstant : public engine::Component {
-public:
+  public:
     static void describe(engine::ClassBuilder<GameConstant>& c);
 };
 

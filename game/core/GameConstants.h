@@ -5,7 +5,7 @@ namespace game {
 // Run-wide game-state flags. They live in memory for the whole run and survive scene loads; they
 // are not saved.
 class GameConstants {
-public:
+  public:
     GameConstants() = delete;
 
     static int Level() { return level; }
@@ -25,7 +25,7 @@ public:
     // A new run of the app (tests start one per case).
     static void ResetForNewRun();
 
-private:
+  private:
     static inline int level = 1;
     static inline bool paused = false;
     static inline bool levelComplete = false;
