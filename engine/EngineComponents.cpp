@@ -1,13 +1,55 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/core/Assets.h"
+#include "engine/io/JsonFile.h"
+#include "engine/platform/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Texture.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
+namespace {
+
+// A loader that reads a JSON description and names the file in every error it reports.
+template <class T, class Make>
+void addJsonLoader(Assets& assets, Make make) {
+    assets.registerLoader(typeid(T), ".json",
+                          [make](const std::filesystem::path& file, std::string& error) {
+                              auto json = readJsonFile(file, error);
+                              if (!json) return std::shared_ptr<Asset>();
+                              std::string why;
+                              std::shared_ptr<Asset> asset = make(*json, why);
+                              if (!asset) error = file.string() + ": " + why;
+                              return asset;
+                          });
+}
+
+}  // namespace
+
+void registerEngineAssets(Assets& assets) {
+    addJsonLoader<Texture>(assets, [](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(Texture::generate(j, error));
+    });
+    addJsonLoader<Material>(assets, [&assets](const Json& j, std::string& error) {
+        auto loadTexture = [&assets](const std::string& path, std::string& e) {
+            return assets.load<Texture>(path, e);
+        };
+        return std::shared_ptr<Asset>(Material::fromJson(j, loadTexture, error));
+    });
+}
 
 void registerEngineComponents() {
     auto& r = Registry::global();
@@ -15,7 +57,16 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<RectTransform>("RectTransform");
+    r.add<HoldButton>("HoldButton");
+    r.add<Slider>("Slider");
+    r.add<Camera>("Camera");
+    r.add<Light>("Light");
+    r.add<Environment>("Environment");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<ParticleEmitter>("ParticleEmitter");
     r.add<ScenarioProbe>("ScenarioProbe");
+    if (Engine::exists()) registerEngineAssets(Engine::current().assets());
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ void Button::describe(ClassBuilder<Button>& c) {
     c.doc("Clickable control; runs its onClick calls when pressed.");
     c.field("interactable", &Button::interactable, "Can be pressed (greyed out when false)");
     c.field("onClick", &Button::onClick, "Calls made when pressed");
+    c.field("pressedTint", &Button::pressedTint, "Image tint while held down");
+    c.field("disabledTint", &Button::disabledTint, "Image tint while not interactable");
 }
 
 }  // namespace engine

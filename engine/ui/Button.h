@@ -3,6 +3,7 @@
 #include "engine/component/Component.h"
 #include "engine/reflect/CallList.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/UiStyle.h"
 
 namespace engine {
 
@@ -19,10 +20,18 @@ public:
     // The control pressed last; "the selected control" of the UI.
     static SceneObject* selected();
 
+    // The look: tints multiply the button's image while a finger is on it or when it cannot be
+    // pressed.
+    Color pressedTint = UiStyle::pressedTint;
+    Color disabledTint = UiStyle::disabledTint;
+    bool pressed() const { return pressed_; }
+    void setPressed(bool pressed) { pressed_ = pressed; }
+
     static void describe(ClassBuilder<Button>& c);
 
 private:
     static inline Ref<SceneObject> selected_;
+    bool pressed_ = false;
 };
 
 }  // namespace engine
