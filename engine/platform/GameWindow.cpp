@@ -14,13 +14,19 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(engine), options_(options) {}
 
 GameWindow::~GameWindow() {
-    if (renderer_) engine_.removeSystem(renderer_.get());
-    if (ui_) engine_.removeSystem(ui_.get());
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    if (renderer_)
+        engine_.removeSystem(renderer_.get());
+    if (ui_)
+        engine_.removeSystem(ui_.get());
+    if (context_)
+        SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();  // its GL objects go while the context is still there
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    // The video subsystem stays up for the rest of the process: quitting it unloads the GL
+    // driver, and a later window in the same run (tests) would load it afresh.
 }
 
 std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions& options,
@@ -29,6 +35,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    // Hold the GL library for the whole run: SDL unloads it with the last GL window otherwise,
+    // and a later window (the next test, a fullscreen switch) would load the driver afresh.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     std::unique_ptr<GameWindow> w(new GameWindow(engine, options));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -36,8 +46,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
@@ -51,7 +63,8 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->renderer_ = std::make_unique<Renderer>(engine);
-    if (!w->renderer_->init(error)) return nullptr;
+    if (!w->renderer_->init(error))
+        return nullptr;
     w->ui_ = std::make_unique<UiSystem>(engine);
     w->resize();
     engine.addSystem(w->ui_.get());
@@ -85,7 +98,8 @@ void GameWindow::onFocus(bool gained) {
         ui_->cancelAll();
         return;
     }
-    if (!paused_) return;
+    if (!paused_)
+        return;
     paused_ = false;
     lastTicks_ = SDL_GetPerformanceCounter();  // the time away is not a frame
     engine_.notifyBackToForeground();
@@ -102,25 +116,34 @@ void GameWindow::handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocus(false);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                resize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                onFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                onFocus(true);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) engine_.input().pressBack();
-            if (e.key.keysym.sym == SDLK_AC_BACK) engine_.input().pressBack();
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                toggleFullscreen();
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                engine_.input().pressBack();
+            if (e.key.keysym.sym == SDLK_AC_BACK)
+                engine_.input().pressBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
             ui_->pointerDown(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
             ui_->pointerMove(UiSystem::kMouse, glm::vec2(e.motion.x, e.motion.y) * toPixels);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
             ui_->pointerUp(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_FINGERDOWN:
@@ -148,30 +171,34 @@ void GameWindow::handle(const SDL_Event& e) {
 
 void GameWindow::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e))
+        handle(e);
 }
 
 double GameWindow::frameLength() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double measured = static_cast<double>(now - lastTicks_) /
-                            static_cast<double>(SDL_GetPerformanceFrequency());
+    const double measured =
+        static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks_ = now;
     return options_.fixedFrameTime > 0 ? options_.fixedFrameTime : measured;
 }
 
 void GameWindow::present() {
     SDL_GL_SwapWindow(window_);
-    if (options_.frameCap <= 0 || options_.fixedFrameTime > 0) return;
+    if (options_.frameCap <= 0 || options_.fixedFrameTime > 0)
+        return;
     // Sleep away what is left of the frame's share of a second, saving the battery.
     const double budget = 1.0 / options_.frameCap;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    if (spent < budget)
+        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 }
 
 bool GameWindow::step() {
     pumpEvents();
-    if (closed_ || engine_.quitRequested()) return false;
+    if (closed_ || engine_.quitRequested())
+        return false;
     if (paused_) {
         SDL_WaitEventTimeout(nullptr, 100);
         return true;
@@ -184,10 +211,13 @@ bool GameWindow::step() {
 
 int GameWindow::run(long frames, const std::optional<std::filesystem::path>& screenshot) {
     for (long i = 0; frames <= 0 || i < frames; ++i) {
-        if (!step()) break;
+        if (!step())
+            break;
         const bool last = frames > 0 && i + 1 == frames;
-        if (last && screenshot && !saveScreenshot(*screenshot)) return 1;
-        if (drawnSincePresent_) present();
+        if (last && screenshot && !saveScreenshot(*screenshot))
+            return 1;
+        if (drawnSincePresent_)
+            present();
         drawnSincePresent_ = false;
     }
     return 0;
@@ -195,14 +225,16 @@ int GameWindow::run(long frames, const std::optional<std::filesystem::path>& scr
 
 bool GameWindow::saveScreenshot(const std::filesystem::path& file) {
     SDL_GL_MakeCurrent(window_, context_);
-    if (!drawnSincePresent_) renderer_->drawFrame();
+    if (!drawnSincePresent_)
+        renderer_->drawFrame();
     return renderer_->saveScreenshot(file);
 }
 
 std::unique_ptr<GameWindow> installWindow(Engine& engine, const WindowOptions& options,
                                           std::string& error) {
     auto window = GameWindow::open(engine, options, error);
-    if (!window) Log::error("window: " + error);
+    if (!window)
+        Log::error("window: " + error);
     return window;
 }
 

@@ -38,7 +38,7 @@ struct WindowOptions {
 // frame in the order of docs/frame-order.md, the renderer drawing in its last step; then the
 // picture is shown and the loop waits out the frame cap.
 class GameWindow {
-public:
+  public:
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -64,7 +64,7 @@ public:
     UiSystem& ui() { return *ui_; }
     glm::ivec2 drawableSize() const;
 
-private:
+  private:
     GameWindow(Engine& engine, const WindowOptions& options);
     void pumpEvents();
     void handle(const SDL_Event& e);

@@ -43,7 +43,8 @@ Camera* Camera::drawing() {
     Camera* best = nullptr;
     for (const auto& ref : enabledCameras()) {
         Camera* c = ref.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled())
+            continue;
         if (!best || c->depth > best->depth ||
             (c->depth == best->depth && c->enabledOrder_ > best->enabledOrder_)) {
             best = c;
@@ -55,7 +56,8 @@ Camera* Camera::drawing() {
 Camera* Camera::main() {
     for (const auto& ref : enabledCameras()) {
         Camera* c = ref.get();
-        if (c && c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return c;
+        if (c && c->isActiveAndEnabled() && c->object().compareTag("MainCamera"))
+            return c;
     }
     return nullptr;
 }

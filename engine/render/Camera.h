@@ -13,7 +13,7 @@ namespace engine {
 // camera, the fill shot of the mixer): the one with the highest depth draws, and on equal depth
 // the one enabled last. The main camera is the first enabled camera tagged "MainCamera".
 class Camera : public Component {
-public:
+  public:
     float depth = 0.f;
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClip = 0.3f;
@@ -33,7 +33,7 @@ public:
 
     static void describe(ClassBuilder<Camera>& c);
 
-private:
+  private:
     std::uint64_t enabledOrder_ = 0;
 };
 

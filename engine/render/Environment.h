@@ -10,7 +10,7 @@ namespace engine {
 
 // A scene's sky, ambient light and fog; copied into the run-wide RenderSettings when it wakes.
 class Environment : public Component {
-public:
+  public:
     std::shared_ptr<Material> skybox;
     Color ambientColor = Color::fromBytes(150, 160, 175);
     bool fog = true;

@@ -9,7 +9,7 @@ namespace engine {
 // The sun: a directional light shining along its object's forward (+Z), with a shadow map.
 // The first enabled light of the loaded scenes is the sun.
 class Light : public Component {
-public:
+  public:
     Color color = Color::fromBytes(255, 244, 214);
     float intensity = 1.f;
     bool shadows = true;

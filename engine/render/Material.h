@@ -20,7 +20,7 @@ namespace engine {
 // shader reads "_Mode" (0 opaque, 1 cut-out, 2 fade, 3 see-through), "_SrcBlend", "_DstBlend",
 // "_ZWrite" and the alpha keywords, so game code can switch a placeholder to a solid surface.
 class Material : public Asset {
-public:
+  public:
     static constexpr int kOpaqueQueue = 2000;
     static constexpr int kTransparentQueue = 3000;
 
@@ -66,10 +66,9 @@ public:
     using TextureLoader =
         std::function<std::shared_ptr<Texture>(const std::string& path, std::string& error)>;
     static std::shared_ptr<Material> fromJson(const nlohmann::json& d,
-                                              const TextureLoader& loadTexture,
-                                              std::string& error);
+                                              const TextureLoader& loadTexture, std::string& error);
 
-private:
+  private:
     std::string shader_ = "Standard";
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;

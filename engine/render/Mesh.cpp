@@ -9,7 +9,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& placement) {
         vertices.push_back({glm::vec3(placement * glm::vec4(v.position, 1.f)),
                             glm::normalize(normalMatrix * v.normal), v.uv});
     }
-    for (std::uint32_t i : other.indices) indices.push_back(base + i);
+    for (std::uint32_t i : other.indices)
+        indices.push_back(base + i);
     markChanged();
 }
 

@@ -15,7 +15,7 @@ struct Vertex {
 // Indexed triangles. The renderer uploads a mesh once and again only when its version changes,
 // which is how a terrain block that was dug gets redrawn without touching the others.
 class Mesh {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
@@ -26,7 +26,7 @@ public:
     // Appends another mesh placed by a matrix (prefab parts merged into one draw).
     void append(const Mesh& other, const glm::mat4& placement);
 
-private:
+  private:
     std::uint64_t version_ = 1;
 };
 

@@ -21,7 +21,8 @@ Material& MeshRenderer::material() {
 }
 
 const Material& MeshRenderer::drawnMaterial() const {
-    if (ownMaterial_) return *ownMaterial_;
+    if (ownMaterial_)
+        return *ownMaterial_;
     return sharedMaterial ? *sharedMaterial : defaultMaterial();
 }
 
@@ -31,7 +32,8 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<const Mesh> MeshRenderer::drawnMesh() const {
-    if (customMesh_) return customMesh_;
+    if (customMesh_)
+        return customMesh_;
     return Primitives::shared(mesh);
 }
 
@@ -40,7 +42,8 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
     c.field("mesh", &MeshRenderer::mesh,
             "box, roundedBox, cylinder, cone, sphere, capsule, wedge or plane");
     c.field("material", &MeshRenderer::sharedMaterial, "Material asset under materials/");
-    c.field("tint", &MeshRenderer::tint, "Multiplies the material colour (one material, many paints)");
+    c.field("tint", &MeshRenderer::tint,
+            "Multiplies the material colour (one material, many paints)");
     c.field("castShadows", &MeshRenderer::castShadows, "Drawn into the sun's shadow map");
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 // code (a terrain block). `material()` gives this renderer its own copy on first use, so changing
 // one placeholder's mode leaves the other placeholders of the same material alone.
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "box";
     std::shared_ptr<Material> sharedMaterial;
     Color tint{1.f, 1.f, 1.f, 1.f};
@@ -33,7 +33,7 @@ public:
 
     static void describe(ClassBuilder<MeshRenderer>& c);
 
-private:
+  private:
     std::shared_ptr<Material> ownMaterial_;
     std::shared_ptr<const Mesh> customMesh_;
 };

@@ -6,10 +6,13 @@
 namespace engine {
 
 void ParticleEmitter::onEnable() {
-    for (int i = 0; i < burst; ++i) spawn();
+    for (int i = 0; i < burst; ++i)
+        spawn();
 }
 
-void ParticleEmitter::update() { step(gameTime().deltaTime()); }
+void ParticleEmitter::update() {
+    step(gameTime().deltaTime());
+}
 
 void ParticleEmitter::step(float dt) {
     for (auto& p : particles_) {
@@ -26,12 +29,15 @@ void ParticleEmitter::step(float dt) {
 }
 
 void ParticleEmitter::spawn() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= maxParticles)
+        return;
     std::uniform_real_distribution<float> unit(-1.f, 1.f);
     const Transform& t = transform();
-    const glm::vec3 offset = glm::vec3(unit(random_), unit(random_), unit(random_)) * boxSize * 0.5f;
+    const glm::vec3 offset =
+        glm::vec3(unit(random_), unit(random_), unit(random_)) * boxSize * 0.5f;
     glm::vec3 dir = t.up() + spread * glm::vec3(unit(random_), unit(random_) * 0.3f, unit(random_));
-    if (glm::length(dir) < 1e-4f) dir = t.up();
+    if (glm::length(dir) < 1e-4f)
+        dir = t.up();
     Particle p;
     p.position = t.position() + offset;
     p.velocity = glm::normalize(dir) * speed * (0.7f + 0.3f * unit(random_));

@@ -15,7 +15,7 @@ namespace engine {
 // with gravity, and fade out over their life. Simulated in scaled time, so a frozen game holds
 // its dust in the air.
 class ParticleEmitter : public Component {
-public:
+  public:
     struct Particle {
         glm::vec3 position;
         glm::vec3 velocity;
@@ -23,17 +23,17 @@ public:
         float life;
     };
 
-    float rate = 30.f;          // particles a second
-    float lifetime = 1.5f;      // seconds
-    float speed = 2.f;          // metres a second along the object's up
-    float spread = 0.5f;        // 0 a straight jet, 1 a wide cone
-    float size = 0.4f;          // metres across
-    float gravity = -2.f;       // metres a second squared, along world Y
+    float rate = 30.f;      // particles a second
+    float lifetime = 1.5f;  // seconds
+    float speed = 2.f;      // metres a second along the object's up
+    float spread = 0.5f;    // 0 a straight jet, 1 a wide cone
+    float size = 0.4f;      // metres across
+    float gravity = -2.f;   // metres a second squared, along world Y
     Color startColor = Color::fromBytes(200, 170, 120, 200);
     Color endColor = Color::fromBytes(200, 170, 120, 0);
-    glm::vec3 boxSize{0.f};     // spawn area (rain falls from a box above the camera)
-    bool streaks = false;       // long thin drops instead of soft puffs
-    int burst = 0;              // particles all at once when enabled (a blast)
+    glm::vec3 boxSize{0.f};  // spawn area (rain falls from a box above the camera)
+    bool streaks = false;    // long thin drops instead of soft puffs
+    int burst = 0;           // particles all at once when enabled (a blast)
     int maxParticles = 2000;
 
     void onEnable() override;
@@ -44,7 +44,7 @@ public:
 
     static void describe(ClassBuilder<ParticleEmitter>& c);
 
-private:
+  private:
     void spawn();
 
     std::vector<Particle> particles_;

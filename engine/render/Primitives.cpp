@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <glm/gtc/constants.hpp>
 #include <map>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -39,10 +39,10 @@ Mesh lathe(int rings, int sides, Profile profile) {
         for (int s = 0; s <= sides; ++s) {
             const float a = 2 * kPi * s / sides;
             const glm::vec3 dir(std::sin(a), 0, std::cos(a));
-            const glm::vec3 n = glm::normalize(dir * std::sqrt(std::max(0.f, 1 - normalY * normalY)) +
-                                               glm::vec3(0, normalY, 0));
-            m.vertices.push_back({dir * radius + glm::vec3(0, y, 0), n,
-                                  {static_cast<float>(s) / sides, t}});
+            const glm::vec3 n = glm::normalize(
+                dir * std::sqrt(std::max(0.f, 1 - normalY * normalY)) + glm::vec3(0, normalY, 0));
+            m.vertices.push_back(
+                {dir * radius + glm::vec3(0, y, 0), n, {static_cast<float>(s) / sides, t}});
         }
     }
     const auto row = static_cast<std::uint32_t>(sides + 1);
@@ -112,9 +112,11 @@ Mesh Primitives::roundedBox(float radius, int segments) {
                 const glm::vec3 p = face[0] * 0.5f + face[1] * (u * 0.5f) + face[2] * (v * 0.5f);
                 const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
                 glm::vec3 dir = p - core;
-                if (glm::length(dir) < 1e-6f) dir = face[0];
+                if (glm::length(dir) < 1e-6f)
+                    dir = face[0];
                 const glm::vec3 normal = glm::normalize(dir);
-                m.vertices.push_back({core + normal * radius, normal, {u * 0.5f + 0.5f, v * 0.5f + 0.5f}});
+                m.vertices.push_back(
+                    {core + normal * radius, normal, {u * 0.5f + 0.5f, v * 0.5f + 0.5f}});
             }
         }
         const auto row = static_cast<std::uint32_t>(grid + 1);
@@ -137,7 +139,8 @@ Mesh Primitives::cylinder(int sides) {
 
 Mesh Primitives::cone(int sides) {
     const float slope = 0.5f / std::sqrt(1.25f);  // normal's Y for radius 0.5 over height 1
-    Mesh m = lathe(1, sides, [slope](float t) { return std::tuple(0.5f * (1 - t), t - 0.5f, slope); });
+    Mesh m =
+        lathe(1, sides, [slope](float t) { return std::tuple(0.5f * (1 - t), t - 0.5f, slope); });
     addDisc(m, -0.5f, 0.5f, sides, false);
     return m;
 }
@@ -171,7 +174,8 @@ Mesh Primitives::wedge() {
     const float h = 0.5f;
     addQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
     addQuad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
-    addQuad(m, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, -h}, glm::normalize(glm::vec3(0, 1, 1)));
+    addQuad(m, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, -h},
+            glm::normalize(glm::vec3(0, 1, 1)));
     addTriangle(m, {h, -h, -h}, {h, h, -h}, {h, -h, h});
     addTriangle(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, -h});
     return m;
@@ -211,6 +215,8 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     return it == meshes.end() ? nullptr : it->second;
 }
 
-bool Primitives::known(std::string_view name) { return shared(name) != nullptr; }
+bool Primitives::known(std::string_view name) {
+    return shared(name) != nullptr;
+}
 
 }  // namespace engine

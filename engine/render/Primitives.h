@@ -12,7 +12,7 @@ namespace engine {
 // centred on its object and one unit across (a 1 x 1 x 1 box, a cylinder of diameter 1 and
 // height 1 along Y, a plane of 1 x 1 facing +Y): the object's scale gives it its size.
 class Primitives {
-public:
+  public:
     static Mesh box();
     static Mesh roundedBox(float radius = 0.15f, int segments = 3);
     static Mesh cylinder(int sides = 24);

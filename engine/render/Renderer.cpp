@@ -27,17 +27,23 @@ struct Renderer::Program {
     std::map<std::string, GLint, std::less<>> uniforms;
 
     ~Program() {
-        if (id) glDeleteProgram(id);
+        if (id)
+            glDeleteProgram(id);
     }
     GLint at(std::string_view name) {
         auto it = uniforms.find(name);
-        if (it != uniforms.end()) return it->second;
+        if (it != uniforms.end())
+            return it->second;
         const GLint location = glGetUniformLocation(id, std::string(name).c_str());
         uniforms.emplace(std::string(name), location);
         return location;
     }
-    void set(std::string_view n, const glm::mat4& m) { glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)); }
-    void set(std::string_view n, const glm::mat3& m) { glUniformMatrix3fv(at(n), 1, GL_FALSE, glm::value_ptr(m)); }
+    void set(std::string_view n, const glm::mat4& m) {
+        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m));
+    }
+    void set(std::string_view n, const glm::mat3& m) {
+        glUniformMatrix3fv(at(n), 1, GL_FALSE, glm::value_ptr(m));
+    }
     void set(std::string_view n, const glm::vec4& v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
     void set(std::string_view n, const glm::vec3& v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
     void set(std::string_view n, const glm::vec2& v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
@@ -68,8 +74,12 @@ struct Renderer::Draw {
 
 namespace {
 
-glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
-glm::vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 rgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 GLuint compile(GLenum stage, const std::string& source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
@@ -78,7 +88,8 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
+    if (ok)
+        return shader;
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
     error = log;
@@ -99,24 +110,29 @@ GLenum blendFactor(int unityStyle) {
                                      GL_ONE_MINUS_DST_ALPHA,
                                      GL_SRC_ALPHA_SATURATE,
                                      GL_ONE_MINUS_SRC_ALPHA};
-    if (unityStyle < 0 || unityStyle > 10) return GL_ONE;
+    if (unityStyle < 0 || unityStyle > 10)
+        return GL_ONE;
     return factors[unityStyle];
 }
 
 template <class T>
 void collect(SceneObject& o, std::vector<T*>& out) {
-    if (!o.activeSelf() || o.destroyQueued()) return;
+    if (!o.activeSelf() || o.destroyQueued())
+        return;
     for (T* t : o.getComponents<T>()) {
-        if (t->enabled()) out.push_back(t);
+        if (t->enabled())
+            out.push_back(t);
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), out);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collect(*o.child(i), out);
 }
 
 template <class T>
 std::vector<T*> allEnabled(SceneManager& scenes) {
     std::vector<T*> out;
     for (Scene* s : scenes.loadedScenes()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i) collect(*s->root(i), out);
+        for (std::size_t i = 0; i < s->rootCount(); ++i)
+            collect(*s->root(i), out);
     }
     return out;
 }
@@ -127,9 +143,12 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {}
 
 Renderer::~Renderer() {
     meshes_.clear();
-    for (auto& [texture, id] : textures_) glDeleteTextures(1, &id);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    for (auto& [texture, id] : textures_)
+        glDeleteTextures(1, &id);
+    if (shadowFramebuffer_)
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_)
+        glDeleteTextures(1, &shadowTexture_);
     const GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_};
@@ -140,11 +159,15 @@ bool Renderer::init(std::string& error) {
     auto build = [&](const char* name) -> std::unique_ptr<Program> {
         const ShaderSource& s = ShaderSources::get(name);
         std::string stageError;
-        const GLuint vs = compile(GL_VERTEX_SHADER, ShaderSources::withVersion(s.vertex, false), stageError);
-        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, ShaderSources::withVersion(s.fragment, false), stageError) : 0;
+        const GLuint vs =
+            compile(GL_VERTEX_SHADER, ShaderSources::withVersion(s.vertex, false), stageError);
+        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER,
+                                       ShaderSources::withVersion(s.fragment, false), stageError)
+                             : 0;
         if (!vs || !fs) {
             error = std::string("shader \"") + name + "\": " + stageError;
-            if (vs) glDeleteShader(vs);
+            if (vs)
+                glDeleteShader(vs);
             return nullptr;
         }
         auto p = std::make_unique<Program>();
@@ -200,9 +223,11 @@ bool Renderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kParticleStride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -213,25 +238,34 @@ bool Renderer::init(std::string& error) {
     using V = UiDrawList::Vertex;
     const GLsizei stride = sizeof(V);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, local)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, local)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, shape)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, shape)));
     glBindVertexArray(0);
     ready_ = true;
     return true;
 }
 
-void Renderer::setViewport(int width, int height) { viewport_ = {std::max(1, width), std::max(1, height)}; }
+void Renderer::setViewport(int width, int height) {
+    viewport_ = {std::max(1, width), std::max(1, height)};
+}
 
 unsigned Renderer::textureFor(const Texture* texture) {
-    if (!texture) texture = Texture::white().get();
-    if (auto it = textures_.find(texture); it != textures_.end()) return it->second;
+    if (!texture)
+        texture = Texture::white().get();
+    if (auto it = textures_.find(texture); it != textures_.end())
+        return it->second;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -254,7 +288,8 @@ unsigned Renderer::textureFor(const Texture* texture) {
 
 Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
     auto& slot = meshes_[&mesh];
-    if (slot && slot->version == mesh.version()) return *slot;
+    if (slot && slot->version == mesh.version())
+        return *slot;
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
         glGenVertexArrays(1, &slot->vao);
@@ -264,11 +299,14 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
     }
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
@@ -286,7 +324,8 @@ void Renderer::collectDraws(const glm::vec3& eye) {
     draws_.clear();
     for (MeshRenderer* r : allEnabled<MeshRenderer>(engine_.scenes())) {
         auto mesh = r->drawnMesh();
-        if (!mesh) continue;
+        if (!mesh)
+            continue;
         const Material& m = r->drawnMaterial();
         const glm::mat4& model = r->transform().localToWorld();
         const Color tint = r->tint;
@@ -296,17 +335,21 @@ void Renderer::collectDraws(const glm::vec3& eye) {
     }
     if (terrain_) {
         for (const auto& block : terrain_->blocks()) {
-            if (!block.mesh || !block.material) continue;
+            if (!block.mesh || !block.material)
+                continue;
             draws_.push_back({block.mesh.get(), block.material.get(), glm::mat4(1.f),
-                              rgba(block.material->color), true, block.material->effectiveRenderQueue(), 0.f});
+                              rgba(block.material->color), true,
+                              block.material->effectiveRenderQueue(), 0.f});
         }
     }
     // Opaque by queue (then by mesh, to keep state changes down); see-through far to near.
     std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
         const bool aBlend = a.queue >= Material::kTransparentQueue;
         const bool bBlend = b.queue >= Material::kTransparentQueue;
-        if (a.queue != b.queue && (!aBlend || !bBlend)) return a.queue < b.queue;
-        if (aBlend) return a.distance > b.distance;
+        if (a.queue != b.queue && (!aBlend || !bBlend))
+            return a.queue < b.queue;
+        if (aBlend)
+            return a.distance > b.distance;
         return a.mesh < b.mesh;
     });
 }
@@ -318,7 +361,8 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     glUseProgram(shadow_->id);
     shadow_->set("uLightViewProjection", lightViewProjection);
     for (const Draw& d : draws_) {
-        if (!d.castShadows || d.material->blends()) continue;
+        if (!d.castShadows || d.material->blends())
+            continue;
         GpuMesh& g = meshFor(*d.mesh);
         shadow_->set("uModel", d.model);
         glBindVertexArray(g.vao);
@@ -330,13 +374,15 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
 
 void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection) {
     const auto& sky = RenderSettings::current().skybox;
-    if (!sky) return;
+    if (!sky)
+        return;
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(sky_->id);
     sky_->set("uInverseViewProjection", glm::inverse(viewProjection));
     sky_->set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
-    sky_->set("uHorizonColor", rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
+    sky_->set("uHorizonColor",
+              rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
     sky_->set("uGroundColor", rgb(sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115))));
     sky_->set("uSunDirection", sunDirection);
     sky_->set("uSunColor", rgb(sky->getColor("_SunColor", Color::fromBytes(255, 245, 220))));
@@ -406,7 +452,8 @@ void Renderer::drawWorld(const Camera& camera, const glm::mat4& viewProjection,
 
 void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye) {
     const auto emitters = allEnabled<ParticleEmitter>(engine_.scenes());
-    if (emitters.empty()) return;
+    if (emitters.empty())
+        return;
     const glm::mat4 inverseView = glm::inverse(viewProjection);
     (void)inverseView;
     glUseProgram(particle_->id);
@@ -437,9 +484,11 @@ void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& e
                 v.insert(v.end(), {pos.x, pos.y, pos.z, c.r, c.g, c.b, c.a, k.x, k.y});
             }
         }
-        if (v.empty()) continue;
+        if (v.empty())
+            continue;
         particle_->set("uSoftness", e->streaks ? 0.f : 1.f);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
         ++stats_.drawCalls;
     }
@@ -451,7 +500,8 @@ void Renderer::drawUi() {
     uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
     uiDrawList_.build(uiLayout_, Font::standard());
     stats_.uiVertices = static_cast<int>(uiDrawList_.vertices().size());
-    if (uiDrawList_.indices().empty()) return;
+    if (uiDrawList_.indices().empty())
+        return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -461,9 +511,10 @@ void Renderer::drawUi() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(uiDrawList_.vertices().size() * sizeof(UiDrawList::Vertex)),
-                 uiDrawList_.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(uiDrawList_.vertices().size() * sizeof(UiDrawList::Vertex)),
+        uiDrawList_.vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(uiDrawList_.indices().size() * sizeof(std::uint32_t)),
@@ -471,7 +522,8 @@ void Renderer::drawUi() {
     for (const auto& b : uiDrawList_.batches()) {
         glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) *
+                                               sizeof(std::uint32_t)));
         ++stats_.drawCalls;
     }
     glDisable(GL_BLEND);
@@ -479,7 +531,8 @@ void Renderer::drawUi() {
 }
 
 void Renderer::drawFrame() {
-    if (!ready_) return;
+    if (!ready_)
+        return;
     stats_ = {};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -502,14 +555,17 @@ void Renderer::drawFrame() {
     const bool shadows = sun && sun->isActiveAndEnabled() && sun->shadows && shadowFramebuffer_;
     glm::mat4 lightViewProjection(1.f);
     glm::vec3 sunDirection(0.3f, 0.8f, 0.5f);
-    if (sun) sunDirection = glm::normalize(-sun->transform().forward());
+    if (sun)
+        sunDirection = glm::normalize(-sun->transform().forward());
     if (shadows) {
         // A square of the shadow distance around the ground the camera looks at.
         const float reach = sun->shadowDistance;
         const glm::vec3 centre = eye + camera->transform().forward() * (reach * 0.4f);
-        const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::vec3 up =
+            std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 lightView = glm::lookAtLH(centre + sunDirection * reach * 2.f, centre, up);
-        lightViewProjection = glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.f) * lightView;
+        lightViewProjection =
+            glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.f) * lightView;
         drawShadowMap(lightViewProjection);
         glViewport(0, 0, viewport_.x, viewport_.y);
     }
@@ -517,7 +573,8 @@ void Renderer::drawFrame() {
     const Color bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera->clearToSky) drawSky(viewProjection, sunDirection);
+    if (camera->clearToSky)
+        drawSky(viewProjection, sunDirection);
     drawWorld(*camera, viewProjection, lightViewProjection, shadows);
     drawParticles(viewProjection, eye);
     drawUi();
@@ -534,7 +591,8 @@ std::vector<std::uint8_t> Renderer::readPixels() const {
     for (int y = 0; y < h; ++y) {
         std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * stride], stride, &rows[y * stride]);
     }
-    for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    for (std::size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;
     return rows;
 }
 
@@ -544,7 +602,8 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (!stbi_write_png(file.string().c_str(), viewport_.x, viewport_.y, 4, pixels.data(), viewport_.x * 4)) {
+    if (!stbi_write_png(file.string().c_str(), viewport_.x, viewport_.y, 4, pixels.data(),
+                        viewport_.x * 4)) {
         Log::error(file.string() + ": the screenshot could not be written");
         return false;
     }

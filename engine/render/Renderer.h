@@ -24,7 +24,7 @@ class TerrainMeshSource;
 // to near, particles, then the screen elements of every enabled canvas. It needs a current GL
 // context (the window's, or an offscreen one in tests) and owns every GL object it makes.
 class Renderer : public EngineSystem {
-public:
+  public:
     struct Stats {
         int drawCalls = 0;
         std::size_t triangles = 0;
@@ -52,7 +52,7 @@ public:
     const Stats& stats() const { return stats_; }
     const UiLayout& uiLayout() const { return uiLayout_; }
 
-private:
+  private:
     struct Program;
     struct GpuMesh;
     struct Draw;

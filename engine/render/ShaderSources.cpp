@@ -233,10 +233,8 @@ void main() {
 
 const std::vector<ShaderSource>& ShaderSources::all() {
     static const std::vector<ShaderSource> shaders = {
-        {"lit", kLitVertex, kLitFragment},
-        {"shadow", kShadowVertex, kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment},
-        {"particle", kParticleVertex, kParticleFragment},
+        {"lit", kLitVertex, kLitFragment}, {"shadow", kShadowVertex, kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment}, {"particle", kParticleVertex, kParticleFragment},
         {"ui", kUiVertex, kUiFragment},
     };
     return shaders;
@@ -244,7 +242,8 @@ const std::vector<ShaderSource>& ShaderSources::all() {
 
 const ShaderSource& ShaderSources::get(const std::string& name) {
     for (const auto& s : all()) {
-        if (s.name == name) return s;
+        if (s.name == name)
+            return s;
     }
     throw std::logic_error("no built-in shader named " + name);
 }

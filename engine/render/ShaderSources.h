@@ -14,7 +14,7 @@ struct ShaderSource {
 };
 
 class ShaderSources {
-public:
+  public:
     static const std::vector<ShaderSource>& all();
     static const ShaderSource& get(const std::string& name);
     static std::string withVersion(const std::string& body, bool es);

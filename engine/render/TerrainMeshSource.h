@@ -14,7 +14,7 @@ namespace engine {
 // block), never the whole field. Texture layers are blended in the block's vertex colours/uv by
 // the terrain owner until a layered terrain shader lands here.
 class TerrainMeshSource {
-public:
+  public:
     virtual ~TerrainMeshSource() = default;
     struct Block {
         std::shared_ptr<const Mesh> mesh;  // world space

@@ -12,15 +12,18 @@ namespace {
 using Json = nlohmann::json;
 
 glm::vec4 colorOf(const Json& d, const char* key, glm::vec4 fallback) {
-    if (!d.contains(key)) return fallback;
+    if (!d.contains(key))
+        return fallback;
     const Json& v = d[key];
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                 v.size() == 4 ? v[3].get<float>() : 1.f};
     }
-    if (!v.is_string()) return fallback;
+    if (!v.is_string())
+        return fallback;
     const std::string s = v.get<std::string>();
-    if (s.size() != 7 && s.size() != 9) return fallback;
+    if (s.size() != 7 && s.size() != 9)
+        return fallback;
     auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.f; };
     return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.f};
 }
@@ -37,7 +40,9 @@ float tiledNoise(float u, float v, int cells, int seed) {
     const float x = u * cells, y = v * cells;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - x0, fy = y - y0;
-    auto at = [&](int i, int j) { return hash((i % cells + cells) % cells, (j % cells + cells) % cells, seed); };
+    auto at = [&](int i, int j) {
+        return hash((i % cells + cells) % cells, (j % cells + cells) % cells, seed);
+    };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = glm::mix(at(x0, y0), at(x0 + 1, y0), sx);
     const float b = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx);
@@ -84,7 +89,8 @@ const std::map<std::string, Shade>& shaders() {
         {"dirt",
          [](float u, float v, const Params& p) {
              const float n = fractalNoise(u, v, p.cells, p.seed);
-             const float pebbles = hash(static_cast<int>(u * 128), static_cast<int>(v * 128), p.seed);
+             const float pebbles =
+                 hash(static_cast<int>(u * 128), static_cast<int>(v * 128), p.seed);
              glm::vec4 c = glm::mix(p.a, p.b, n);
              return pebbles > 0.97f ? c * 0.7f + glm::vec4(0, 0, 0, 0.3f) : c;
          }},
@@ -139,10 +145,11 @@ std::shared_ptr<Texture> Texture::generate(const nlohmann::json& d, std::string&
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const glm::vec4 c = glm::clamp(
-                it->second((x + 0.5f) / size, (y + 0.5f) / size, p), glm::vec4(0), glm::vec4(1));
+            const glm::vec4 c = glm::clamp(it->second((x + 0.5f) / size, (y + 0.5f) / size, p),
+                                           glm::vec4(0), glm::vec4(1));
             std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-            for (int i = 0; i < 4; ++i) px[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255));
+            for (int i = 0; i < 4; ++i)
+                px[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255));
         }
     }
     auto texture = std::make_shared<Texture>(size, size, std::move(rgba));

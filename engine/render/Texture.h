@@ -13,7 +13,7 @@ namespace engine {
 // road markings). Its asset path is its identity: two materials show "the same texture" exactly
 // when they hold the same Texture. The pixels live on the CPU; the renderer uploads them once.
 class Texture : public Asset {
-public:
+  public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
 
     int width() const { return width_; }
@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<Texture> generate(const nlohmann::json& description, std::string& error);
     static std::shared_ptr<Texture> white();
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> rgba_;

@@ -10,7 +10,7 @@ namespace engine {
 // A clickable control. Its click runs the calls wired in the scene, but only while the button is
 // active in the hierarchy, enabled and interactable.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     CallList onClick;
 
@@ -29,7 +29,7 @@ public:
 
     static void describe(ClassBuilder<Button>& c);
 
-private:
+  private:
     static inline Ref<SceneObject> selected_;
     bool pressed_ = false;
 };

@@ -5,7 +5,8 @@
 namespace engine {
 
 float Canvas::scaleFor(float screenWidth, float screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0) return 1.f;
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return 1.f;
     return std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
 }
 

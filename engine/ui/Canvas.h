@@ -7,7 +7,7 @@ namespace engine {
 
 // A screen overlay that holds UI elements; disabling it hides everything under it.
 class Canvas : public Component {
-public:
+  public:
     int sortOrder = 0;
 
     // Layout happens in reference pixels; the canvas is scaled so the 1280 x 720 reference fits

@@ -17,14 +17,17 @@ constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
 
 unsigned nextCodepoint(std::string_view s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
+    if (c < 0x80)
+        return c;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     unsigned cp = c & (0x3F >> extra);
-    for (; extra > 0 && i < s.size(); --extra) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    for (; extra > 0 && i < s.size(); --extra)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     return cp;
 }
 
-std::shared_ptr<Texture> atlasFromCoverage(const std::vector<unsigned char>& coverage, int w, int h) {
+std::shared_ptr<Texture> atlasFromCoverage(const std::vector<unsigned char>& coverage, int w,
+                                           int h) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
         rgba[i * 4 + 0] = coverage[i];
@@ -41,7 +44,8 @@ std::shared_ptr<Texture> atlasFromCoverage(const std::vector<unsigned char>& cov
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& ttf) {
     std::ifstream in(ttf, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in)
+        return nullptr;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), 0)) {
@@ -100,7 +104,8 @@ std::shared_ptr<Font> Font::builtIn() {
             const int x1 = static_cast<int>(p[8] * kScale), y1 = static_cast<int>(p[9] * kScale);
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    if (x < 0 || y < 0 || x >= kCell || y >= kCell) continue;
+                    if (x < 0 || y < 0 || x >= kCell || y >= kCell)
+                        continue;
                     coverage[(cellY + y) * kAtlasWidth + cellX + x] = 255;
                 }
             }
@@ -122,7 +127,8 @@ std::shared_ptr<Font> Font::builtIn() {
 const Font& Font::standard() {
     static const std::shared_ptr<Font> font = [] {
         const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        if (auto f = load(path)) return f;
+        if (auto f = load(path))
+            return f;
         Log::warning(std::string("no font at ") + path + "; using the built-in font");
         return builtIn();
     }();
@@ -130,14 +136,16 @@ const Font& Font::standard() {
 }
 
 const Font::Glyph& Font::glyph(unsigned cp) const {
-    if (cp < kFirst || cp > kLast) cp = '?';
+    if (cp < kFirst || cp > kLast)
+        cp = '?';
     return glyphs_[cp - kFirst];
 }
 
 float Font::measure(std::string_view utf8, float size) const {
     const float scale = size / bakedSize_;
     float width = 0;
-    for (std::size_t i = 0; i < utf8.size();) width += glyph(nextCodepoint(utf8, i)).advance;
+    for (std::size_t i = 0; i < utf8.size();)
+        width += glyph(nextCodepoint(utf8, i)).advance;
     return width * scale;
 }
 

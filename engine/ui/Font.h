@@ -14,7 +14,7 @@ namespace engine {
 // bold sans from the system's font folder; without it a small built-in stroke font is used, so a
 // machine with no fonts installed still shows every label.
 class Font {
-public:
+  public:
     struct Glyph {
         glm::vec2 offset{0};  // top-left from the pen position on the baseline, atlas pixels
         glm::vec2 size{0};
@@ -41,7 +41,7 @@ public:
     float ascent(float size) const { return ascent_ * size / bakedSize_; }
     float descent(float size) const { return descent_ * size / bakedSize_; }
 
-private:
+  private:
     const Glyph& glyph(unsigned codepoint) const;
 
     std::shared_ptr<Texture> atlas_;

@@ -3,7 +3,9 @@
 namespace engine {
 
 // A pad hidden under a finger (a control group switched off) must not keep the machine moving.
-void HoldButton::onDisable() { held_ = false; }
+void HoldButton::onDisable() {
+    held_ = false;
+}
 
 void HoldButton::describe(ClassBuilder<HoldButton>& c) {
     c.doc("On-screen pad: holds an input axis at a value while pressed.");

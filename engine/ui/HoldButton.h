@@ -13,7 +13,7 @@ namespace engine {
 // the same way. Several pads may share an axis (left at -1, right at +1): the axis is the sum of
 // the held ones, clamped to -1..1.
 class HoldButton : public Component {
-public:
+  public:
     std::string axis = "Vertical";
     float value = 1.f;
     bool interactable = true;
@@ -25,7 +25,7 @@ public:
 
     static void describe(ClassBuilder<HoldButton>& c);
 
-private:
+  private:
     bool held_ = false;
 };
 

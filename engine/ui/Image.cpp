@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.f, 1.f);
+}
 
 void Image::describe(ClassBuilder<Image>& c) {
     c.doc("Rectangle on a canvas with a colour, an optional sprite and a fill amount.");

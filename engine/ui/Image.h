@@ -16,7 +16,7 @@ enum class FillOrigin { Start = 0, End = 1 };
 
 // A coloured (or sprite) rectangle on a canvas; progress bars and gauges use its fill amount.
 class Image : public Component {
-public:
+  public:
     Color color{1.f, 1.f, 1.f, 1.f};
     std::shared_ptr<Texture> sprite;
     FillMethod fillMethod = FillMethod::None;
@@ -31,7 +31,7 @@ public:
 
     static void describe(ClassBuilder<Image>& c);
 
-private:
+  private:
     float fillAmount_ = 1.f;
 };
 

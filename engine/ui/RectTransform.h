@@ -13,7 +13,7 @@ namespace engine {
 // stretch. `anchoredPosition` moves the pivot from the anchor point; `sizeDelta` is the size
 // (added to the stretch between the anchors when they differ).
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

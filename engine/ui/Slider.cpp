@@ -10,20 +10,27 @@ void Slider::setValue(float v) {
     const bool changed = v != value_;
     value_ = v;
     showValue();
-    if (changed) onValueChanged.invoke();
+    if (changed)
+        onValueChanged.invoke();
 }
 
 float Slider::normalizedValue() const {
-    if (maxValue == minValue) return 0.f;
+    if (maxValue == minValue)
+        return 0.f;
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * t);
+}
 
-void Slider::start() { showValue(); }
+void Slider::start() {
+    showValue();
+}
 
 void Slider::showValue() {
-    if (Image* image = fill.get()) image->setFillAmount(normalizedValue());
+    if (Image* image = fill.get())
+        image->setFillAmount(normalizedValue());
 }
 
 void Slider::describe(ClassBuilder<Slider>& c) {

@@ -10,7 +10,7 @@ namespace engine {
 // A horizontal slider (the volume setting): dragging across its rectangle sets the value; the
 // fill image shows it as a bar.
 class Slider : public Component {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     bool interactable = true;
@@ -27,7 +27,7 @@ public:
 
     static void describe(ClassBuilder<Slider>& c);
 
-private:
+  private:
     void showValue();
     float value_ = 1.f;
 };

@@ -12,7 +12,7 @@ enum class TextAlign { Left = 0, Centre = 1, Right = 2 };
 
 // A line or block of text on a canvas, laid out inside its rectangle and centred vertically.
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 32.f;
     Color color{1.f, 1.f, 1.f, 1.f};

@@ -10,8 +10,12 @@
 namespace engine {
 namespace {
 
-glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+glm::vec4 toVec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // The part of a rectangle (and of its texture) that a fill amount leaves showing.
 void applyFill(const Image& image, UiRect& rect, glm::vec2& uv0, glm::vec2& uv1) {
@@ -50,14 +54,17 @@ void UiDrawList::clear() {
 void UiDrawList::build(const UiLayout& layout, const Font& font) {
     clear();
     for (const auto& e : layout.elements()) {
-        if (e.image) addImage(e, layout.scale());
-        if (e.label) addLabel(e, layout.scale(), font);
+        if (e.image)
+            addImage(e, layout.scale());
+        if (e.label)
+            addLabel(e, layout.scale(), font);
     }
 }
 
 void UiDrawList::addRect(const UiRect& r, Color color, float radius, const Texture* texture,
                          glm::vec2 uv0, glm::vec2 uv1, bool glyph) {
-    if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    if (r.w <= 0 || r.h <= 0 || color.a <= 0)
+        return;
     if (batches_.empty() || batches_.back().texture != texture) {
         batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
     }
@@ -93,12 +100,15 @@ void UiDrawList::addImage(const UiLayout::Element& e, float scale) {
 
 void UiDrawList::addLabel(const UiLayout::Element& e, float scale, const Font& font) {
     const TextLabel& label = *e.label;
-    if (label.text.empty()) return;
+    if (label.text.empty())
+        return;
     const float size = label.fontSize * scale;
     const float width = font.measure(label.text, size);
     float x = e.rect.x;
-    if (label.alignment == TextAlign::Centre) x += (e.rect.w - width) * 0.5f;
-    if (label.alignment == TextAlign::Right) x += e.rect.w - width;
+    if (label.alignment == TextAlign::Centre)
+        x += (e.rect.w - width) * 0.5f;
+    if (label.alignment == TextAlign::Right)
+        x += e.rect.w - width;
     // Centre the capital height in the rectangle: ascent minus the usual gap above capitals.
     const float capHeight = font.ascent(size) * 0.78f;
     const float baseline = e.rect.y + (e.rect.h + capHeight) * 0.5f;
@@ -115,7 +125,8 @@ void UiDrawList::addLabel(const UiLayout::Element& e, float scale, const Font& f
         }
     }
     for (const auto& q : quads) {
-        addRect({q.topLeft.x, q.topLeft.y, q.size.x, q.size.y}, color, 0, atlas, q.uv0, q.uv1, true);
+        addRect({q.topLeft.x, q.topLeft.y, q.size.x, q.size.y}, color, 0, atlas, q.uv0, q.uv1,
+                true);
     }
 }
 

@@ -15,7 +15,7 @@ class Font;
 // The screen elements of a frame as triangles, batched by texture: what the renderer uploads and
 // draws in one pass over the world. Building it needs no GL, so it is measured and tested alone.
 class UiDrawList {
-public:
+  public:
     struct Vertex {
         glm::vec2 position;  // screen pixels
         glm::vec2 uv;
@@ -40,7 +40,7 @@ public:
     void addRect(const UiRect& rect, Color color, float radius, const Texture* texture,
                  glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1}, bool glyph = false);
 
-private:
+  private:
     void addImage(const UiLayout::Element& e, float scale);
     void addLabel(const UiLayout::Element& e, float scale, const Font& font);
 

@@ -21,11 +21,11 @@ class Slider;
 // by sort order, then each canvas's objects depth first): the drawing and the hit testing read
 // the same list, so a finger lands on what the player sees on top.
 class UiLayout {
-public:
+  public:
     struct Element {
         SceneObject* object = nullptr;
-        UiRect rect;      // screen pixels
-        Color tint;       // greyed look of a control that cannot be pressed, for its whole subtree
+        UiRect rect;  // screen pixels
+        Color tint;   // greyed look of a control that cannot be pressed, for its whole subtree
         Image* image = nullptr;
         TextLabel* label = nullptr;
     };
@@ -49,7 +49,7 @@ public:
     // The screen rectangle of an object laid out this frame (null when it was not).
     const UiRect* rectOf(const SceneObject& object) const;
 
-private:
+  private:
     void walk(SceneObject& object, const UiRect& parentRef, Color tint);
 
     std::vector<Element> elements_;

@@ -9,16 +9,25 @@
 
 namespace engine {
 
-void UiSystem::pointerDown(int id, glm::vec2 p) { pending_.push_back({Kind::Down, id, p}); }
-void UiSystem::pointerMove(int id, glm::vec2 p) { pending_.push_back({Kind::Move, id, p}); }
-void UiSystem::pointerUp(int id, glm::vec2 p) { pending_.push_back({Kind::Up, id, p}); }
-void UiSystem::cancelAll() { pending_.push_back({Kind::Cancel, 0, {}}); }
+void UiSystem::pointerDown(int id, glm::vec2 p) {
+    pending_.push_back({Kind::Down, id, p});
+}
+void UiSystem::pointerMove(int id, glm::vec2 p) {
+    pending_.push_back({Kind::Move, id, p});
+}
+void UiSystem::pointerUp(int id, glm::vec2 p) {
+    pending_.push_back({Kind::Up, id, p});
+}
+void UiSystem::cancelAll() {
+    pending_.push_back({Kind::Cancel, 0, {}});
+}
 
 void UiSystem::beginFrame() {
     layout_.build(engine_.scenes(), screen_);
     auto events = std::move(pending_);
     pending_.clear();
-    for (const auto& e : events) handle(e);
+    for (const auto& e : events)
+        handle(e);
     updateHoldAxes();
 }
 
@@ -28,13 +37,15 @@ void UiSystem::handle(const Event& e) {
             press(e.id, e.position);
             break;
         case Kind::Move:
-            if (auto it = fingers_.find(e.id); it != fingers_.end()) drag(it->second, e.position);
+            if (auto it = fingers_.find(e.id); it != fingers_.end())
+                drag(it->second, e.position);
             break;
         case Kind::Up:
             release(e.id, e.position, true);
             break;
         case Kind::Cancel:
-            while (!fingers_.empty()) release(fingers_.begin()->first, {}, false);
+            while (!fingers_.empty())
+                release(fingers_.begin()->first, {}, false);
             break;
     }
 }
@@ -42,7 +53,8 @@ void UiSystem::handle(const Event& e) {
 void UiSystem::press(int id, glm::vec2 p) {
     release(id, p, false);
     const UiLayout::Hit hit = layout_.hitTest(p);
-    if (!hit) return;
+    if (!hit)
+        return;
     Finger f;
     f.controlRect = hit.controlRect;
     if (hit.button && hit.button->interactable) {
@@ -53,7 +65,8 @@ void UiSystem::press(int id, glm::vec2 p) {
         f.hold = hit.hold;
         hit.hold->setHeld(true);
     }
-    if (hit.slider && hit.slider->interactable) f.slider = hit.slider;
+    if (hit.slider && hit.slider->interactable)
+        f.slider = hit.slider;
     fingers_[id] = f;
     drag(fingers_[id], p);
 }
@@ -63,28 +76,36 @@ void UiSystem::drag(Finger& f, glm::vec2 p) {
         s->setNormalizedValue(std::clamp((p.x - f.controlRect.x) / f.controlRect.w, 0.f, 1.f));
     }
     // A finger that slides off a pad lets go of it, as a thumb sliding off a pedal would.
-    if (HoldButton* h = f.hold.get()) h->setHeld(f.controlRect.contains(p));
-    if (Button* b = f.button.get()) b->setPressed(f.controlRect.contains(p));
+    if (HoldButton* h = f.hold.get())
+        h->setHeld(f.controlRect.contains(p));
+    if (Button* b = f.button.get())
+        b->setPressed(f.controlRect.contains(p));
 }
 
 void UiSystem::release(int id, glm::vec2 p, bool click) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end()) return;
+    if (it == fingers_.end())
+        return;
     Finger f = it->second;
     fingers_.erase(it);
-    if (HoldButton* h = f.hold.get()) h->setHeld(false);
+    if (HoldButton* h = f.hold.get())
+        h->setHeld(false);
     Button* b = f.button.get();
-    if (!b) return;
+    if (!b)
+        return;
     b->setPressed(false);
-    if (click && f.controlRect.contains(p)) b->click();
+    if (click && f.controlRect.contains(p))
+        b->click();
 }
 
 void UiSystem::updateHoldAxes() {
     std::map<std::string, float, std::less<>> sums;
-    for (auto& [name, used] : holdAxes_) sums[name] = 0.f;
+    for (auto& [name, used] : holdAxes_)
+        sums[name] = 0.f;
     for (auto& [id, f] : fingers_) {
         HoldButton* h = f.hold.get();
-        if (!h || !h->held() || !h->isActiveAndEnabled()) continue;
+        if (!h || !h->held() || !h->isActiveAndEnabled())
+            continue;
         sums[h->axis] += h->value;
         holdAxes_[h->axis] = true;
     }

@@ -19,7 +19,7 @@ class Slider;
 // against that frame's layout. A button clicks when the finger lifts over it; a pad holds its
 // axis while a finger stays on it; several fingers work at once (steer and accelerate).
 class UiSystem : public EngineSystem {
-public:
+  public:
     static constexpr const char* kInputSource = "ui";
     static constexpr int kMouse = -1;
 
@@ -37,7 +37,7 @@ public:
     void beginFrame() override;
     const UiLayout& layout() const { return layout_; }
 
-private:
+  private:
     enum class Kind { Down, Move, Up, Cancel };
     struct Event {
         Kind kind;
