@@ -1,5 +1,11 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Assets.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -29,10 +35,12 @@ void addJsonLoader(Assets& assets, Make make) {
     assets.registerLoader(typeid(T), ".json",
                           [make](const std::filesystem::path& file, std::string& error) {
                               auto json = readJsonFile(file, error);
-                              if (!json) return std::shared_ptr<Asset>();
+                              if (!json)
+                                  return std::shared_ptr<Asset>();
                               std::string why;
                               std::shared_ptr<Asset> asset = make(*json, why);
-                              if (!asset) error = file.string() + ": " + why;
+                              if (!asset)
+                                  error = file.string() + ": " + why;
                               return asset;
                           });
 }
@@ -48,6 +56,18 @@ void registerEngineAssets(Assets& assets) {
             return assets.load<Texture>(path, e);
         };
         return std::shared_ptr<Asset>(Material::fromJson(j, loadTexture, error));
+    });
+    auto loadClip = [&assets](const std::string& path, std::string& e) {
+        return assets.load<AnimationClip>(path, e);
+    };
+    addJsonLoader<AnimationClip>(assets, [](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(AnimationClip::fromJson(j, error));
+    });
+    addJsonLoader<AnimatorController>(assets, [loadClip](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(AnimatorController::fromJson(j, loadClip, error));
+    });
+    addJsonLoader<Timeline>(assets, [loadClip](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(Timeline::fromJson(j, loadClip, error));
     });
 }
 
@@ -65,8 +85,12 @@ void registerEngineComponents() {
     r.add<Environment>("Environment");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<Animator>("Animator");
+    r.add<Animation>("Animation");
+    r.add<TimelinePlayer>("TimelinePlayer");
     r.add<ScenarioProbe>("ScenarioProbe");
-    if (Engine::exists()) registerEngineAssets(Engine::current().assets());
+    if (Engine::exists())
+        registerEngineAssets(Engine::current().assets());
 }
 
 }  // namespace engine
