@@ -8,20 +8,35 @@
 namespace engine {
 
 void Animator::awake() {
-    resolved_ = controller ? controller : AnimatorController::single(clip);
-    for (const auto& p : resolved_->parameters)
-        values_[p.name] = p.initial;
+    restart();
 }
 
 const AnimatorController& Animator::active() const {
-    return *resolved_;
+    return *playing_;
 }
 
+// Switching the animator on starts it over: default state, parameters at their defaults.
 void Animator::onEnable() {
-    if (!resolved_)
-        awake();
-    if (const auto* s = active().state(active().defaultState))
+    restart();
+}
+
+void Animator::restart() {
+    playing_ = controller ? controller : AnimatorController::single(clip);
+    values_.clear();
+    for (const auto& p : playing_->parameters)
+        values_[p.name] = p.initial;
+    state_ = nullptr;
+    if (const auto* s = playing_->state(playing_->defaultState))
         enter(*s);
+}
+
+// A controller or clip set from code after the animator woke takes over at the next use.
+bool Animator::stale() const {
+    if (!playing_)
+        return true;
+    if (controller)
+        return playing_ != controller;
+    return playing_->states.front().clip != clip;
 }
 
 void Animator::enter(const AnimatorController::State& state) {
@@ -111,12 +126,16 @@ void Animator::resetTrigger(const std::string& name) {
     values_[name] = false;
 }
 
-float Animator::currentStateLength(int /*layer*/) const {
+float Animator::currentStateLength(int /*layer*/) {
+    if (stale())
+        restart();
     return state_ ? state_->lengthInSeconds() : 0.f;
 }
 
-const std::string& Animator::currentStateName() const {
+const std::string& Animator::currentStateName() {
     static const std::string none;
+    if (stale())
+        restart();
     return state_ ? state_->name : none;
 }
 

@@ -32,13 +32,15 @@ class Animator : public Component {
     void resetTrigger(const std::string& name);
 
     // Seconds that the current state lasts; the layer is always 0 (one layer).
-    float currentStateLength(int layer = 0) const;
-    const std::string& currentStateName() const;
+    float currentStateLength(int layer = 0);
+    const std::string& currentStateName();
     float currentStateTime() const { return time_; }
 
     static void describe(ClassBuilder<Animator>& c);
 
   private:
+    void restart();
+    bool stale() const;
     void enter(const AnimatorController::State& state);
     bool conditionsHold(const AnimatorController::Transition& t) const;
     void consumeTriggers(const AnimatorController::Transition& t);
@@ -48,7 +50,7 @@ class Animator : public Component {
     void SetTrigger(std::string name) { setTrigger(name); }
     void ResetTrigger(std::string name) { resetTrigger(name); }
 
-    std::shared_ptr<AnimatorController> resolved_;
+    std::shared_ptr<AnimatorController> playing_;  // the controller, or one made from `clip`
     const AnimatorController::State* state_ = nullptr;
     float time_ = 0.f;
     std::map<std::string, bool, std::less<>> values_;
