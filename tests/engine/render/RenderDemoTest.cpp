@@ -7,6 +7,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -103,4 +104,20 @@ TEST_F(RenderDemo, LayoutFollowsTheWindowSizeAndDrawsTheWorld) {
     const UiRect* rect = renderer.uiLayout().rectOf(*bar);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(*rect, (UiRect{46, 46, 348, 32}));
+}
+
+TEST_F(RenderDemo, SkiesSwitchAtRunTime) {
+    auto topOfSky = [&] {
+        window->run(1);
+        const auto rows = window->renderer().readPixels();
+        const unsigned char* p = &rows[(20 * 1280 + 1150) * 4];
+        return Pixel{p[0], p[1], p[2]};
+    };
+    const Pixel day = topOfSky();
+    RenderSettings::current().skybox = engine.assets().load<Material>("materials/sky_night");
+    const Pixel night = topOfSky();
+    RenderSettings::current().skybox = engine.assets().load<Material>("materials/sky_overcast");
+    const Pixel overcast = topOfSky();
+    EXPECT_LT(night.r + night.g + night.b, (day.r + day.g + day.b) / 3);
+    EXPECT_LT(std::abs(overcast.r - overcast.b), std::abs(day.r - day.b));  // grey, not blue
 }
