@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DevOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -105,7 +106,15 @@ void GameWindow::onFocus(bool gained) {
     engine_.notifyBackToForeground();
 }
 
+void GameWindow::setDevOverlayVisible(bool visible) {
+    overlayVisible_ = visible;
+    if (visible && !overlay_)
+        overlay_ = std::make_unique<DevOverlay>(window_, context_);
+}
+
 void GameWindow::handle(const SDL_Event& e) {
+    if (overlay_)
+        overlay_->processEvent(e);
     // Mouse positions are in window points; the UI works in drawable pixels.
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
@@ -204,7 +213,14 @@ bool GameWindow::step() {
         return true;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    const std::uint64_t before = SDL_GetPerformanceCounter();
     engine_.runFrame(frameLength());
+    if (overlayVisible_) {
+        overlay_->setPointer(mouse_, mouseDown_);
+        overlay_->draw(engine_, *renderer_, lastFrameSeconds_);
+    }
+    lastFrameSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
     drawnSincePresent_ = true;
     return true;
 }

@@ -12,6 +12,7 @@ union SDL_Event;
 
 namespace engine {
 
+class DevOverlay;
 class Renderer;
 class UiSystem;
 
@@ -59,6 +60,9 @@ class GameWindow {
     void setFrameCap(int framesPerSecond) { options_.frameCap = framesPerSecond; }
     void toggleFullscreen();
     bool paused() const { return paused_; }
+    // The developer overlay (F1) over the game's own screens.
+    void setDevOverlayVisible(bool visible);
+    bool devOverlayVisible() const { return overlayVisible_; }
 
     Renderer& renderer() { return *renderer_; }
     UiSystem& ui() { return *ui_; }
@@ -79,6 +83,11 @@ class GameWindow {
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<DevOverlay> overlay_;
+    bool overlayVisible_ = false;
+    double lastFrameSeconds_ = 0.0;
+    glm::vec2 mouse_{-1.f};
+    bool mouseDown_ = false;
     std::uint64_t lastTicks_ = 0;
     bool closed_ = false;
     bool paused_ = false;

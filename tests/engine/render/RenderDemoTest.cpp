@@ -107,8 +107,9 @@ TEST_F(RenderDemo, LayoutFollowsTheWindowSizeAndDrawsTheWorld) {
 }
 
 TEST_F(RenderDemo, SkiesSwitchAtRunTime) {
+    // Read before the picture is shown: what a swapped buffer holds is up to the driver.
     auto topOfSky = [&] {
-        window->run(1);
+        window->step();
         const auto rows = window->renderer().readPixels();
         const unsigned char* p = &rows[(20 * 1280 + 1150) * 4];
         return Pixel{p[0], p[1], p[2]};
@@ -120,4 +121,23 @@ TEST_F(RenderDemo, SkiesSwitchAtRunTime) {
     const Pixel overcast = topOfSky();
     EXPECT_LT(night.r + night.g + night.b, (day.r + day.g + day.b) / 3);
     EXPECT_LT(std::abs(overcast.r - overcast.b), std::abs(day.r - day.b));  // grey, not blue
+}
+
+TEST_F(RenderDemo, DeveloperOverlayDrawsOverTheGame) {
+    window->step();
+    const auto without = window->renderer().readPixels();
+    window->setDevOverlayVisible(true);
+    window->step();
+    const auto with = window->renderer().readPixels();
+    window->setDevOverlayVisible(false);
+    // The overlay's window sits in the top-left corner.
+    int changed = 0;
+    for (int y = 20; y < 200; y += 4) {
+        for (int x = 20; x < 300; x += 4) {
+            const std::size_t i = (static_cast<std::size_t>(y) * 1280 + x) * 4;
+            if (std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) > 30)
+                ++changed;
+        }
+    }
+    EXPECT_GT(changed, 500);
 }
