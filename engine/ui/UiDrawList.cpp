@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -98,22 +99,60 @@ void UiDrawList::addImage(const UiLayout::Element& e, float scale) {
     addRect(rect, color, radius, texture, uv0, uv1);
 }
 
+namespace {
+
+// Objective texts are sentences: words wrap to the label's width and newlines break lines.
+std::vector<std::string> wrapLines(const std::string& text, const Font& font, float size,
+                                   float width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t i = 0;
+        while (i < paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', i), paragraph.size());
+            const std::string word = paragraph.substr(i, space - i);
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width > 0 && font.measure(candidate, size) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            i = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
 void UiDrawList::addLabel(const UiLayout::Element& e, float scale, const Font& font) {
     const TextLabel& label = *e.label;
     if (label.text.empty())
         return;
     const float size = label.fontSize * scale;
-    const float width = font.measure(label.text, size);
-    float x = e.rect.x;
-    if (label.alignment == TextAlign::Centre)
-        x += (e.rect.w - width) * 0.5f;
-    if (label.alignment == TextAlign::Right)
-        x += e.rect.w - width;
-    // Centre the capital height in the rectangle: ascent minus the usual gap above capitals.
+    const auto lines = wrapLines(label.text, font, size, e.rect.w);
+    const float lineHeight = size * 1.2f;
+    // Centre the block; each line's capitals sit in the middle of its line.
     const float capHeight = font.ascent(size) * 0.78f;
-    const float baseline = e.rect.y + (e.rect.h + capHeight) * 0.5f;
+    float baseline =
+        e.rect.y + (e.rect.h - lineHeight * lines.size()) * 0.5f + (lineHeight + capHeight) * 0.5f;
     std::vector<Font::Quad> quads;
-    font.layout(label.text, size, {x, baseline}, quads);
+    for (const auto& line : lines) {
+        const float width = font.measure(line, size);
+        float x = e.rect.x;
+        if (label.alignment == TextAlign::Centre)
+            x += (e.rect.w - width) * 0.5f;
+        if (label.alignment == TextAlign::Right)
+            x += e.rect.w - width;
+        font.layout(line, size, {x, baseline}, quads);
+        baseline += lineHeight;
+    }
     const Color color = multiply(label.color, e.tint);
     const Texture* atlas = font.atlas().get();
     if (label.shadow) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -237,4 +238,26 @@ TEST(Font, BuiltInAndSystemFontsMeasureText) {
     const Font& standard = Font::standard();
     EXPECT_GT(standard.measure("Load the dirt heap", 34), standard.measure("Load", 34));
     EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr);
+}
+
+TEST_F(Ui, LongTextsWrapToTheLabelWidthAndStayInsideIt) {
+    SceneObject& o = element("Objective", {100, 100}, {300, 200});
+    o.getComponent<Image>()->setEnabled(false);
+    auto* label = o.addComponent<TextLabel>();
+    label->text = "Drive the loader to the dirt heap\nand fill the bucket";
+    label->fontSize = 28;
+    label->shadow = false;
+    UiLayout layout;
+    layout.build(engine.scenes(), {1280, 720});
+    UiDrawList list;
+    list.build(layout, Font::standard());
+    std::set<float> lineTops;
+    for (std::size_t i = 0; i < list.vertices().size(); i += 4) {
+        const auto& v = list.vertices()[i];
+        EXPECT_GE(v.position.x, 100.f);
+        EXPECT_LE(list.vertices()[i + 1].position.x, 400.f);
+        lineTops.insert(
+            std::round(list.vertices()[i + 2].position.y / 8.f));  // glyph bottoms by line
+    }
+    EXPECT_GE(lineTops.size(), 3u);
 }
