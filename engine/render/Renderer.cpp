@@ -473,7 +473,7 @@ void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& e
             glm::vec3 right, up;
             if (e->streaks) {
                 up = glm::normalize(p.velocity + glm::vec3(0, -0.001f, 0)) * e->size * 4.f;
-                right = glm::normalize(glm::cross(up, toEye)) * e->size * 0.08f;
+                right = glm::normalize(glm::cross(up, toEye)) * e->size * 0.12f;
             } else {
                 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), toEye)) * e->size * 0.5f;
                 up = glm::normalize(glm::cross(toEye, right)) * e->size * 0.5f;
