@@ -49,7 +49,7 @@ void Animator::enter(const AnimatorController::State& state) {
 }
 
 void Animator::update() {
-    step(gameTime().deltaTime());
+    step(unscaledTime ? gameTime().unscaledDeltaTime() : gameTime().deltaTime());
 }
 
 void Animator::step(float dt) {
@@ -145,6 +145,7 @@ void Animator::describe(ClassBuilder<Animator>& c) {
             "Controller under animations/ (states, transitions)");
     c.field("clip", &Animator::clip, "Clip to play when there is no controller");
     c.field("speed", &Animator::speed, "Playback speed");
+    c.field("unscaledTime", &Animator::unscaledTime, "Keep playing while the game is frozen");
     c.method("SetTrigger", &Animator::SetTrigger, "Sets a trigger parameter");
     c.method("ResetTrigger", &Animator::ResetTrigger, "Clears a trigger parameter");
 }

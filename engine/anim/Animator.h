@@ -19,6 +19,8 @@ class Animator : public Component {
     std::shared_ptr<AnimatorController> controller;
     std::shared_ptr<AnimationClip> clip;  // a one-state animator without a controller
     float speed = 1.f;
+    // Runs on while play is frozen (a pulsing marker on a paused screen).
+    bool unscaledTime = false;
 
     void awake() override;
     void onEnable() override;

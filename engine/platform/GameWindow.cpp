@@ -80,6 +80,10 @@ glm::ivec2 GameWindow::drawableSize() const {
     return {w, h};
 }
 
+std::uint32_t GameWindow::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
 void GameWindow::resize() {
     const glm::ivec2 size = drawableSize();
     renderer_->setViewport(size.x, size.y);

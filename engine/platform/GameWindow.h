@@ -67,6 +67,8 @@ class GameWindow {
     Renderer& renderer() { return *renderer_; }
     UiSystem& ui() { return *ui_; }
     glm::ivec2 drawableSize() const;
+    // SDL's id of the window, for events addressed to it.
+    std::uint32_t windowId() const;
 
   private:
     GameWindow(Engine& engine, const WindowOptions& options);
