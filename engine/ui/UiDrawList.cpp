@@ -104,6 +104,10 @@ namespace {
 // Objective texts are sentences: words wrap to the label's width and newlines break lines.
 std::vector<std::string> wrapLines(const std::string& text, const Font& font, float size,
                                    float width) {
+    // Most labels are one short line: no splitting needed.
+    if (text.find('\n') == std::string::npos && (width <= 0 || font.measure(text, size) <= width)) {
+        return {text};
+    }
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -141,3 +141,16 @@ TEST_F(RenderDemo, DeveloperOverlayDrawsOverTheGame) {
     }
     EXPECT_GT(changed, 500);
 }
+
+// A scenario drives Engine::runFrame itself; the window only draws and saves the last frame.
+TEST_F(RenderDemo, AFrameLoopOutsideTheWindowCanStillBeSaved) {
+    for (int i = 0; i < 4; ++i)
+        engine.runFrame(1.0 / 60);
+    const auto file = std::filesystem::path(::testing::TempDir()) / "scenario_last_frame.png";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(window->saveScreenshot(file));
+    int channels = 0;
+    pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(near(at(1000, 590), {76, 196, 72}));
+}
