@@ -32,17 +32,23 @@ namespace {
 // A loader that reads a JSON description and names the file in every error it reports.
 template <class T, class Make>
 void addJsonLoader(Assets& assets, Make make) {
-    assets.registerLoader(typeid(T), ".json",
-                          [make](const std::filesystem::path& file, std::string& error) {
-                              auto json = readJsonFile(file, error);
-                              if (!json)
-                                  return std::shared_ptr<Asset>();
-                              std::string why;
-                              std::shared_ptr<Asset> asset = make(*json, why);
-                              if (!asset)
-                                  error = file.string() + ": " + why;
-                              return asset;
-                          });
+    assets.registerLoader(
+        typeid(T), ".json", [make](const std::filesystem::path& file, std::string& error) {
+            auto json = readJsonFile(file, error);
+            if (!json)
+                return std::shared_ptr<Asset>();
+            std::string why;
+            std::shared_ptr<Asset> asset;
+            try {
+                asset = make(*json, why);
+            } catch (const nlohmann::json::exception& e) {
+                // A value of the wrong kind deep in the description.
+                why = std::string("a value has the wrong type (") + e.what() + ")";
+            }
+            if (!asset)
+                error = file.string() + ": " + why;
+            return asset;
+        });
 }
 
 }  // namespace

@@ -454,8 +454,6 @@ void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& e
     const auto emitters = allEnabled<ParticleEmitter>(engine_.scenes());
     if (emitters.empty())
         return;
-    const glm::mat4 inverseView = glm::inverse(viewProjection);
-    (void)inverseView;
     glUseProgram(particle_->id);
     particle_->set("uViewProjection", viewProjection);
     glEnable(GL_BLEND);

@@ -22,7 +22,9 @@ glm::vec4 colorOf(const Json& d, const char* key, glm::vec4 fallback) {
     if (!v.is_string())
         return fallback;
     const std::string s = v.get<std::string>();
-    if (s.size() != 7 && s.size() != 9)
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        return fallback;
+    if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         return fallback;
     auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.f; };
     return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.f};

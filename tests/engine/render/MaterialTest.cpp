@@ -82,6 +82,7 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
     std::ofstream(dir / "materials" / "broken.json") << R"({ "color": "yellow" })";
     std::ofstream(dir / "materials" / "notexture.json") << R"({ "texture": "textures/missing" })";
     std::ofstream(dir / "textures" / "odd.json") << R"({ "kind": "marble" })";
+    std::ofstream(dir / "textures" / "typo.json") << R"({ "kind": "noise", "size": "big" })";
     Engine engine(Engine::Options{dir});
     registerEngineComponents();
     struct Case {
@@ -89,7 +90,8 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
         const char* says;
     } cases[] = {{"materials/broken", "\"color\" is not a colour"},
                  {"materials/notexture", "missing"},
-                 {"textures/odd", "unknown texture kind \"marble\""}};
+                 {"textures/odd", "unknown texture kind \"marble\""},
+                 {"textures/typo", "wrong type"}};
     for (const auto& c : cases) {
         std::string error;
         const bool loaded = std::string(c.path).starts_with("textures")
