@@ -97,7 +97,7 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
-GLenum blendFactor(int unityStyle) {
+GLenum blendFactor(int number) {
     // The numbering that "_SrcBlend" and "_DstBlend" use.
     static const GLenum factors[] = {GL_ZERO,
                                      GL_ONE,
@@ -110,9 +110,9 @@ GLenum blendFactor(int unityStyle) {
                                      GL_ONE_MINUS_DST_ALPHA,
                                      GL_SRC_ALPHA_SATURATE,
                                      GL_ONE_MINUS_SRC_ALPHA};
-    if (unityStyle < 0 || unityStyle > 10)
+    if (number < 0 || number > 10)
         return GL_ONE;
-    return factors[unityStyle];
+    return factors[number];
 }
 
 template <class T>
