@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/ui/Button.h"
@@ -91,6 +92,7 @@ void registerEngineComponents() {
     r.add<Environment>("Environment");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<Terrain>("Terrain");
     r.add<Animator>("Animator");
     r.add<Animation>("Animation");
     r.add<TimelinePlayer>("TimelinePlayer");

@@ -105,7 +105,18 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
 }
 
 std::shared_ptr<Texture> Material::texture(std::string_view property) const {
-    return property == "_MainTex" ? mainTexture : nullptr;
+    if (property == "_MainTex")
+        return mainTexture;
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void Material::setTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+    if (property == "_MainTex") {
+        mainTexture = std::move(texture);
+        return;
+    }
+    textures_[std::string(property)] = std::move(texture);
 }
 
 int Material::effectiveRenderQueue() const {
@@ -168,6 +179,16 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
             return nullptr;
         }
         m->setColor(name, c);
+    }
+    for (const auto& [name, value] : member(d, "textures").items()) {
+        if (!value.is_string()) {
+            error = "texture property \"" + name + "\" must be a texture path";
+            return nullptr;
+        }
+        auto texture = loadTexture(value.get<std::string>(), error);
+        if (!texture)
+            return nullptr;
+        m->setTexture(name, texture);
     }
     for (const auto& k : member(d, "keywords")) {
         if (k.is_string())

@@ -53,6 +53,7 @@ class Material : public Asset {
     void setTextureOffset(std::string_view property, const glm::vec2& offset);
     glm::vec2 textureOffset(std::string_view property) const;
     std::shared_ptr<Texture> texture(std::string_view property) const;
+    void setTexture(std::string_view property, std::shared_ptr<Texture> texture);
 
     // -1 means the shader's own queue: see-through modes draw after the opaque world.
     int renderQueue = -1;
@@ -74,6 +75,7 @@ class Material : public Asset {
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, Color, std::less<>> colors_;
     std::set<std::string, std::less<>> keywords_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;  // besides _MainTex
 };
 
 }  // namespace engine

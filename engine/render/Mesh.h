@@ -10,6 +10,8 @@ struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
+    // Terrain only: how much of each of the four ground layers shows here (sums to 1).
+    glm::vec4 weights{1.f, 0.f, 0.f, 0.f};
 };
 
 // Indexed triangles. The renderer uploads a mesh once and again only when its version changes,

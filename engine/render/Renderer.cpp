@@ -15,6 +15,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/TerrainMeshSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -307,6 +308,9 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, weights)));
     }
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
@@ -333,14 +337,20 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         draws_.push_back({mesh.get(), &m, model, color, r->castShadows, m.effectiveRenderQueue(),
                           glm::length(glm::vec3(model[3]) - eye)});
     }
-    if (terrain_) {
-        for (const auto& block : terrain_->blocks()) {
+    auto addTerrain = [&](const TerrainMeshSource& source) {
+        for (const auto& block : source.blocks()) {
             if (!block.mesh || !block.material)
                 continue;
             draws_.push_back({block.mesh.get(), block.material.get(), glm::mat4(1.f),
                               rgba(block.material->color), true,
                               block.material->effectiveRenderQueue(), 0.f});
         }
+    };
+    if (terrain_)
+        addTerrain(*terrain_);
+    for (Terrain* t : allEnabled<Terrain>(engine_.scenes())) {
+        if (const TerrainField* field = t->field())
+            addTerrain(*field);
     }
     // Opaque by queue (then by mesh, to keep state changes down); see-through far to near.
     std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
@@ -428,6 +438,9 @@ void Renderer::drawWorld(const Camera& camera, const glm::mat4& viewProjection,
     lit_->set("uShadowsOn", shadows ? 1.f : 0.f);
     lit_->set("uMainTex", 0);
     lit_->set("uShadowMap", 1);
+    lit_->set("uLayer1", 2);
+    lit_->set("uLayer2", 3);
+    lit_->set("uLayer3", 4);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -436,6 +449,17 @@ void Renderer::drawWorld(const Camera& camera, const glm::mat4& viewProjection,
         GpuMesh& g = meshFor(*d.mesh);
         applyBlend(m);
         glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
+        const bool terrain = m.shader() == "Terrain";
+        lit_->set("uTerrain", terrain ? 1.f : 0.f);
+        if (terrain) {
+            // The ground layers blend by the weights the terrain writes into its vertices.
+            for (int layer = 1; layer <= 3; ++layer) {
+                glActiveTexture(GL_TEXTURE1 + layer);
+                glBindTexture(GL_TEXTURE_2D,
+                              textureFor(m.texture("_Layer" + std::to_string(layer)).get()));
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
         lit_->set("uModel", d.model);
         lit_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
         lit_->set("uColor", d.color);

@@ -9,6 +9,7 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -18,7 +19,9 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
+out vec4 vWeights;
 void main() {
+    vWeights = aWeights;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -35,8 +38,13 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
+in vec4 vWeights;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform float uTerrain;
 uniform sampler2D uShadowMap;
 uniform float uShadowsOn;
 uniform vec3 uSunDirection;
@@ -65,7 +73,12 @@ float shadowFactor(vec3 normal) {
 }
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    vec4 albedo = texture(uMainTex, vUv);
+    if (uTerrain > 0.5) {
+        albedo = albedo * vWeights.x + texture(uLayer1, vUv) * vWeights.y +
+                 texture(uLayer2, vUv) * vWeights.z + texture(uLayer3, vUv) * vWeights.w;
+    }
+    albedo *= uColor;
     if (albedo.a < uAlphaCutoff) discard;
     vec3 n = normalize(vNormal);
     float wrapped = clamp((dot(n, uSunDirection) + 0.25) / 1.25, 0.0, 1.0);
