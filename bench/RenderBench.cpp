@@ -9,6 +9,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@
 
 using namespace engine;
 
+// Argument 1: with the sun's shadow map; 0: without (what a low-end phone setting would save).
 static void BM_DemoSceneFrame1280x720(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine engine;
@@ -39,6 +41,8 @@ static void BM_DemoSceneFrame1280x720(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (Light* sun = engine.scenes().findFirst<Light>())
+        sun->shadows = state.range(0) != 0;
     window->run(3);  // textures and meshes uploaded before timing
     for (auto _ : state) {
         window->step();
@@ -47,7 +51,7 @@ static void BM_DemoSceneFrame1280x720(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(window->renderer().stats().triangles);
     state.counters["drawCalls"] = window->renderer().stats().drawCalls;
 }
-BENCHMARK(BM_DemoSceneFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoSceneFrame1280x720)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A crowded screen: 100 rounded panels, each with a label, laid out and batched.
 static void BM_UiLayoutAndDrawList200Elements(benchmark::State& state) {

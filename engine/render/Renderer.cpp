@@ -277,7 +277,7 @@ unsigned Renderer::textureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (texture->smooth) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -341,9 +341,13 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         for (const auto& block : source.blocks()) {
             if (!block.mesh || !block.material)
                 continue;
+            if (block.mesh->vertices.empty())
+                continue;
+            // Blocks are in world space; the middle point stands for the block's distance.
+            const glm::vec3 middle = block.mesh->vertices[block.mesh->vertices.size() / 2].position;
             draws_.push_back({block.mesh.get(), block.material.get(), glm::mat4(1.f),
                               rgba(block.material->color), true,
-                              block.material->effectiveRenderQueue(), 0.f});
+                              block.material->effectiveRenderQueue(), glm::length(middle - eye)});
         }
     };
     if (terrain_)
@@ -352,7 +356,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         if (const TerrainField* field = t->field())
             addTerrain(*field);
     }
-    // Opaque by queue (then by mesh, to keep state changes down); see-through far to near.
+    // Opaque by queue, then near to far; see-through far to near.
     std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
         const bool aBlend = a.queue >= Material::kTransparentQueue;
         const bool bBlend = b.queue >= Material::kTransparentQueue;
@@ -360,7 +364,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
             return a.queue < b.queue;
         if (aBlend)
             return a.distance > b.distance;
-        return a.mesh < b.mesh;
+        return a.distance < b.distance;  // near first: hidden pixels are never shaded
     });
 }
 

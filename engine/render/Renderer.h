@@ -76,7 +76,7 @@ class Renderer : public EngineSystem {
     std::map<const Texture*, unsigned> textures_;
     std::vector<Draw> draws_;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;

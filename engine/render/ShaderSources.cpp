@@ -60,16 +60,15 @@ float shadowFactor(vec3 normal) {
     if (uShadowsOn < 0.5) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = max(0.0025 * (1.0 - dot(normal, uSunDirection)), 0.0008);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float bias = max(0.005 * (1.0 - dot(normal, uSunDirection)), 0.0015);
+    // Four taps half a texel apart: soft enough edges at a phone's fill-rate budget.
+    vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float depth = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * texel).r;
-            lit += (p.z - bias) > depth ? 0.0 : 1.0;
-        }
-    }
-    return lit / 9.0;
+    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, -texel.y)).r ? 0.0 : 1.0;
+    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, -texel.y)).r ? 0.0 : 1.0;
+    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, texel.y)).r ? 0.0 : 1.0;
+    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, texel.y)).r ? 0.0 : 1.0;
+    return lit * 0.25;
 }
 
 void main() {
