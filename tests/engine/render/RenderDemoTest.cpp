@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,6 +54,12 @@ class RenderDemo : public ::testing::Test {
     int width = 0, height = 0;
 };
 
+// Per process: the same tests also run at once in a window on a virtual display.
+std::filesystem::path scratchPng(const char* name) {
+    return std::filesystem::path(::testing::TempDir()) /
+           (std::string(name) + "-" + std::to_string(getpid()) + ".png");
+}
+
 bool near(Pixel p, Pixel want, int tolerance = 40) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
            std::abs(p.b - want.b) <= tolerance;
@@ -60,7 +68,7 @@ bool near(Pixel p, Pixel want, int tolerance = 40) {
 }  // namespace
 
 TEST_F(RenderDemo, ScreenshotShowsTheWorldAndTheScreenElementsWhereTheLayoutPutsThem) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "render_demo.png";
+    const auto file = scratchPng("render_demo");
     std::filesystem::remove(file);
     ASSERT_EQ(window->run(5, file), 0);
     int channels = 0;
@@ -146,7 +154,7 @@ TEST_F(RenderDemo, DeveloperOverlayDrawsOverTheGame) {
 TEST_F(RenderDemo, AFrameLoopOutsideTheWindowCanStillBeSaved) {
     for (int i = 0; i < 4; ++i)
         engine.runFrame(1.0 / 60);
-    const auto file = std::filesystem::path(::testing::TempDir()) / "scenario_last_frame.png";
+    const auto file = scratchPng("scenario_last_frame");
     std::filesystem::remove(file);
     ASSERT_TRUE(window->saveScreenshot(file));
     int channels = 0;
