@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/HoldButton.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/platform/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneObject.h"

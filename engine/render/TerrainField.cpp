@@ -1,0 +1,78 @@
+#include "engine/render/TerrainField.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TerrainField::TerrainField(Layout layout, Heights heights, Weights weights,
+                           std::shared_ptr<Material> material)
+    : layout_(layout), heights_(std::move(heights)), weights_(std::move(weights)) {
+    layout_.blockCells = std::max(1, layout_.blockCells);
+    const glm::ivec2 cells = glm::max(layout_.points - 1, glm::ivec2(1));
+    blockGrid_ = (cells + layout_.blockCells - 1) / layout_.blockCells;
+    for (int bz = 0; bz < blockGrid_.y; ++bz) {
+        for (int bx = 0; bx < blockGrid_.x; ++bx) {
+            meshes_.push_back(std::make_shared<Mesh>());
+            blocks_.push_back({meshes_.back(), material});
+            build({bx, bz});
+        }
+    }
+}
+
+float TerrainField::heightAt(int x, int z) const {
+    x = std::clamp(x, 0, layout_.points.x - 1);
+    z = std::clamp(z, 0, layout_.points.y - 1);
+    return heights_(x, z);
+}
+
+void TerrainField::build(glm::ivec2 block) {
+    Mesh& mesh = *meshes_[static_cast<std::size_t>(block.y * blockGrid_.x + block.x)];
+    mesh.vertices.clear();
+    mesh.indices.clear();
+    const glm::ivec2 first = block * layout_.blockCells;
+    const glm::ivec2 last = glm::min(first + layout_.blockCells, layout_.points - 1);
+    const float cell = layout_.cellSize;
+    for (int z = first.y; z <= last.y; ++z) {
+        for (int x = first.x; x <= last.x; ++x) {
+            const float h = heightAt(x, z);
+            // Central differences: the slope across the neighbours, also across block edges, so
+            // neighbouring blocks light their shared edge alike.
+            const glm::vec3 normal =
+                glm::normalize(glm::vec3(heightAt(x - 1, z) - heightAt(x + 1, z), 2.f * cell,
+                                         heightAt(x, z - 1) - heightAt(x, z + 1)));
+            Vertex v{layout_.origin + glm::vec3(x * cell, h, z * cell), normal,
+                     glm::vec2(x, z) * cell * layout_.uvTiling,
+                     weights_ ? weights_(x, z) : glm::vec4(1, 0, 0, 0)};
+            mesh.vertices.push_back(v);
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(last.x - first.x + 1);
+    for (int z = 0; z < last.y - first.y; ++z) {
+        for (int x = 0; x < last.x - first.x; ++x) {
+            const std::uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;
+            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    mesh.markChanged();
+}
+
+void TerrainField::pointsChanged(glm::ivec2 first, glm::ivec2 last) {
+    // One point more on each side: the neighbours' normals lean on the changed heights.
+    const glm::ivec2 lo = glm::max(glm::min(first, last) - 1, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(glm::max(first, last) + 1, layout_.points - 1);
+    const int bc = layout_.blockCells;
+    // A point on a block edge belongs to both blocks that share the edge.
+    const glm::ivec2 fromBlock = glm::max((lo - 1) / bc, glm::ivec2(0));
+    const glm::ivec2 toBlock = glm::min(hi / bc, blockGrid_ - 1);
+    for (int bz = fromBlock.y; bz <= toBlock.y; ++bz) {
+        for (int bx = fromBlock.x; bx <= toBlock.x; ++bx) {
+            const glm::ivec2 start = glm::ivec2(bx, bz) * bc;
+            const glm::ivec2 end = start + bc;
+            if (hi.x < start.x || lo.x > end.x || hi.y < start.y || lo.y > end.y)
+                continue;
+            build({bx, bz});
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/TerrainMeshSource.h"
+
+namespace engine {
+
+// The ground as square blocks of a height field, for the renderer. The terrain owner keeps the
+// height map and the layer-weight map and hands them over as two lookups; when a dig changes some
+// points it calls pointsChanged, and only the blocks that touch them are rebuilt (and re-uploaded
+// by the renderer). The material uses the "Terrain" shader: "_MainTex" is layer 0 and
+// "_Layer1".."_Layer3" the others, blended by the weights.
+class TerrainField : public TerrainMeshSource {
+  public:
+    using Heights = std::function<float(int x, int z)>;      // metres, at grid points
+    using Weights = std::function<glm::vec4(int x, int z)>;  // four layers, summing to 1
+    struct Layout {
+        glm::ivec2 points{129, 129};  // grid points along x and z
+        int blockCells = 32;          // cells along each side of a block
+        float cellSize = 1.f;         // metres between grid points
+        glm::vec3 origin{0.f};        // world position of point (0, 0)
+        float uvTiling = 0.25f;       // texture repeats per metre
+    };
+
+    TerrainField(Layout layout, Heights heights, Weights weights,
+                 std::shared_ptr<Material> material);
+
+    const std::vector<Block>& blocks() const override { return blocks_; }
+    glm::ivec2 blockGrid() const { return blockGrid_; }
+
+    // The points from `first` to `last` (inclusive) changed height or weights.
+    void pointsChanged(glm::ivec2 first, glm::ivec2 last);
+
+  private:
+    void build(glm::ivec2 block);
+    float heightAt(int x, int z) const;
+
+    Layout layout_;
+    Heights heights_;
+    Weights weights_;
+    glm::ivec2 blockGrid_{0};
+    std::vector<std::shared_ptr<Mesh>> meshes_;  // rebuilt in place, so the renderer sees versions
+    std::vector<Block> blocks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/render/TerrainRenderer.h"
+
+#include <cmath>
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+float hills(int x, int z, int seed, float height) {
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z),
+                s = static_cast<float>(seed);
+    const float n = std::sin(fx * 0.07f + s) * std::cos(fz * 0.05f + s * 1.7f) +
+                    0.5f * std::sin(fx * 0.13f + fz * 0.11f + s * 0.3f);
+    return n * height * 0.5f;
+}
+
+}  // namespace
+
+void TerrainRenderer::awake() {
+    const int s = seed;
+    const float h = hillHeight;
+    const float cell = cellSize;
+    auto heights = [s, h](int x, int z) { return hills(x, z, s, h); };
+    // Steeper ground shows dirt: the weight follows the slope between neighbours.
+    auto weights = [s, h, cell](int x, int z) {
+        const float dx = hills(x + 1, z, s, h) - hills(x - 1, z, s, h);
+        const float dz = hills(x, z + 1, s, h) - hills(x, z - 1, s, h);
+        const float slope = std::sqrt(dx * dx + dz * dz) / (2.f * cell);
+        const float dirt = std::clamp((slope - 0.08f) * 6.f, 0.f, 1.f);
+        return glm::vec4(1.f - dirt, dirt, 0.f, 0.f);
+    };
+    rebuild(heights, weights);
+}
+
+void TerrainRenderer::setMaps(TerrainField::Heights heights, TerrainField::Weights weights) {
+    rebuild(std::move(heights), std::move(weights));
+}
+
+void TerrainRenderer::rebuild(TerrainField::Heights heights, TerrainField::Weights weights) {
+    TerrainField::Layout layout;
+    layout.points = {points, points};
+    layout.cellSize = cellSize;
+    // Centred on the object, like every other shape.
+    layout.origin = transform().position() - glm::vec3(points - 1, 0, points - 1) * cellSize * 0.5f;
+    auto m = material ? material : std::make_shared<Material>("Terrain");
+    field_ = std::make_unique<TerrainField>(layout, std::move(heights), std::move(weights), m);
+}
+
+void TerrainRenderer::describe(ClassBuilder<TerrainRenderer>& c) {
+    c.doc("Ground as a height field in blocks; procedural hills until the level's maps arrive.");
+    c.field("points", &TerrainRenderer::points, "Grid points along each side");
+    c.field("cellSize", &TerrainRenderer::cellSize, "Metres between grid points");
+    c.field("hillHeight", &TerrainRenderer::hillHeight, "Height of the procedural hills, metres");
+    c.field("seed", &TerrainRenderer::seed, "Which hills");
+    c.field("material", &TerrainRenderer::material, "Terrain material: _MainTex and _Layer1.._Layer3");
+}
+
+}  // namespace engine
