@@ -18,6 +18,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-time", cmd.frameTime, "Seconds per frame in headless runs")
         ->check(CLI::Range(0.001, 0.5));
+    cli.add_option("--frame-cap", cmd.frameCap, "Frames a second at most in the window (30 or 60)")
+        ->check(CLI::IsMember({30, 60}));
     cli.add_option("--data-dir", dataDir, "Folder of the saved progress and settings");
     cli.add_flag("--fresh-data", cmd.freshData, "Start from an empty preference store");
     cli.add_option("--screenshot", screenshot, "Save a PNG of the last frame");

@@ -5,9 +5,11 @@
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputDevices.h"
 #include "engine/io/JsonFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -71,8 +73,20 @@ void useThrowawayPreferences() {
     engine::Prefs::install(std::make_unique<engine::MemoryPreferenceStore>());
 }
 
-std::optional<int> runWindow(engine::Engine&, const CommandLine&) {
-    return std::nullopt;
+std::optional<int> runWindow(engine::Engine& engine, const CommandLine& cmd) {
+    std::string error;
+    engine::WindowOptions options;
+    options.frameCap = cmd.frameCap;
+    auto window = engine::GameWindow::open(engine, options, error);
+    if (!window) {
+        engine::Log::error("no window: " + error);
+        return std::nullopt;
+    }
+    engine::installInputDevices(engine).openDevices();
+    const std::string scene = cmd.scene.value_or(engine.scenes().buildList().front());
+    if (!engine.scenes().loadSceneNow(scene))
+        return 2;
+    return window->run(cmd.frames, cmd.screenshot);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/CommandLine.h"
 #include "app/ComponentDocs.h"
@@ -10,6 +11,7 @@
 #include "app/SceneLint.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/testing/ScenarioRunner.h"
 
 namespace {
@@ -17,7 +19,9 @@ namespace {
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    // The offscreen driver draws real frames with no screen at all (screenshots on a server).
+    return (x && *x) || (wayland && *wayland) || (driver && std::strcmp(driver, "offscreen") == 0);
 }
 
 int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
@@ -33,6 +37,24 @@ int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
         for (std::size_t i = from; i < lines.size(); ++i) {
             std::fprintf(stderr, "  %s\n", lines[i].text.c_str());
         }
+    }
+    return result;
+}
+
+// A scenario played in a window, for a picture of where it ends.
+int runScenarioWithScreenshot(engine::Engine& engine, const app::CommandLine& cmd) {
+    std::string error;
+    engine::WindowOptions options;
+    options.fixedFrameTime = cmd.frameTime;
+    auto window = engine::GameWindow::open(engine, options, error);
+    if (!window) {
+        std::fprintf(stderr, "parkbuilder: --screenshot needs a window: %s\n", error.c_str());
+        return 2;
+    }
+    const int result = runScenario(engine, cmd, *cmd.scenario);
+    if (!window->saveScreenshot(*cmd.screenshot)) {
+        std::fprintf(stderr, "parkbuilder: could not save %s\n", cmd.screenshot->c_str());
+        return 2;
     }
     return result;
 }
@@ -57,8 +79,9 @@ int main(int argc, char** argv) {
     if (!cmd)
         return exitCode;
 
+    const bool picture = cmd->screenshot.has_value() && displayAvailable() && !cmd->headless;
     const bool headless = cmd->headless || cmd->checkScenes || cmd->describeComponents ||
-                          cmd->scenario || !displayAvailable();
+                          (cmd->scenario && !picture) || !displayAvailable();
     // The demo is a scenario like any other, so it plays on a store of its own and never touches
     // the player's progress.
     const bool demo = headless && !cmd->scenario && !cmd->scene && cmd->frames == 0 &&
@@ -67,12 +90,12 @@ int main(int argc, char** argv) {
         std::printf("No display: the headless player runs its demo.\n");
         cmd->scenario = cmd->assetDir / "demo" / "demo.json";
     }
-    if (headless)
+    if (headless || cmd->scenario)
         setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     engine::Engine engine(engine::Engine::Options{cmd->assetDir});
     std::string error;
-    if (!app::setUpGame(engine, *cmd, headless, error)) {
+    if (!app::setUpGame(engine, *cmd, headless || cmd->scenario.has_value(), error)) {
         std::fprintf(stderr, "parkbuilder: %s\n", error.c_str());
         return 2;
     }
@@ -83,7 +106,8 @@ int main(int argc, char** argv) {
     if (cmd->checkScenes)
         return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
     if (cmd->scenario)
-        return runScenario(engine, *cmd, *cmd->scenario);
+        return picture ? runScenarioWithScreenshot(engine, *cmd)
+                       : runScenario(engine, *cmd, *cmd->scenario);
     if (!headless) {
         if (auto window = app::runWindow(engine, *cmd))
             return *window;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputDevices.h"
 #include "engine/platform/DevOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
@@ -119,6 +120,9 @@ void GameWindow::setDevOverlayVisible(bool visible) {
 void GameWindow::handle(const SDL_Event& e) {
     if (overlay_)
         overlay_->processEvent(e);
+    // Keys, game controllers and the tilt sensor become the driving and machine axes.
+    if (auto* devices = engine_.service<InputDevices>())
+        devices->handle(e);
     // Mouse positions are in window points; the UI works in drawable pixels.
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
