@@ -57,7 +57,7 @@ void AdSlot::LoadAd() {
     Consent = PrefKeys::userConsent.get() != 0;
     engine::AdRequest request;
     // A player who said no gets non-personalised adverts only.
-    request.extras["npa"] = Consent ? "0" : "1";
+    request.extras.insert_or_assign("npa", std::string(Consent ? "0" : "1"));
 
     if (loading_)
         loading_->destroy();
