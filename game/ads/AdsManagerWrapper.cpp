@@ -43,6 +43,7 @@ void AdsManagerWrapper::awake() {
         return;
     }
     Instance = this;
+    engine::scenes().dontDestroyOnLoad(object());
     auto& engine = engine::Engine::current();
     if (auto* sdk = engine.service<engine::AdsSdk>()) {
         adaptiveSize = sdk->landscapeAnchoredAdaptiveSize(engine::AdSize::kFullWidth);
@@ -50,13 +51,6 @@ void AdsManagerWrapper::awake() {
     if (auto* settings = engine.service<engine::AdSettings>(); settings && testDeviceIds.empty()) {
         testDeviceIds = settings->testDeviceIds;
     }
-}
-
-// Kept across loads from the first frame on, not from awake: moving a root out of its scene while
-// the scene is still waking its roots would leave the next root asleep.
-void AdsManagerWrapper::start() {
-    if (Instance.get() == this)
-        engine::scenes().dontDestroyOnLoad(object());
 }
 
 void AdsManagerWrapper::onDestroy() {

@@ -35,7 +35,6 @@ class AdsManagerWrapper : public engine::Component {
     engine::Ref<engine::TextLabel> _log;
 
     void awake() override;
-    void start() override;
     void onDestroy() override;
 
     void initialize(bool agree);

@@ -56,12 +56,10 @@ void Ads_Analytics::awake() {
         return;
     }
     Instance = this;
+    engine::scenes().dontDestroyOnLoad(object());
 }
 
-// Kept across loads from the first frame on, not from awake: moving a root out of its scene while
-// the scene is still waking its roots would leave the next root asleep.
 void Ads_Analytics::start() {
-    engine::scenes().dontDestroyOnLoad(object());
     ShowBanner();
 }
 

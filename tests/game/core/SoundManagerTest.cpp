@@ -217,10 +217,9 @@ TEST_F(SoundManagerTest, AManagerWithoutItsSourcesSaysSoOnceAndDoesNothing) {
 
 class KeptAcrossLoads : public testing_support::GameTest {};
 
-// Fails today: the scene loader wakes the roots of a new scene by index, and the manager's
-// awake moves its root out of that list (to the objects kept across loads), so the root after
-// it never wakes. Until the loader walks a copy of the list, scenes put the manager last.
-TEST_F(KeptAcrossLoads, DISABLED_ObjectsAfterTheManagerInTheSceneFileStillWake) {
+// The manager's awake moves its root out of the new scene's list (to the objects kept across
+// loads); the root after it must still wake.
+TEST_F(KeptAcrossLoads, ObjectsAfterTheManagerInTheSceneFileStillWake) {
     engine::installAudio(engine(), true);
     loadScene("First", R"({ "objects": [
         { "prefab": "prefabs/core/sound_manager" },
