@@ -1,5 +1,6 @@
 #include "engine/render/TerrainRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/SceneObject.h"
@@ -18,6 +19,10 @@ float hills(int x, int z, int seed, float height) {
 }  // namespace
 
 void TerrainRenderer::awake() {
+    if (Terrain* terrain = object().getComponent<Terrain>(); terrain && terrain->terrainData) {
+        followTerrain(*terrain);
+        return;
+    }
     const int s = seed;
     const float h = hillHeight;
     const float cell = cellSize;
@@ -31,6 +36,52 @@ void TerrainRenderer::awake() {
         return glm::vec4(1.f - dirt, dirt, 0.f, 0.f);
     };
     rebuild(heights, weights);
+}
+
+// Draws the live data of a terrain: its corner at the object, heights in metres, the first four
+// paint layers blended (the paint map may be finer or coarser than the height map).
+void TerrainRenderer::followTerrain(Terrain& terrain) {
+    terrain_ = &terrain;
+    const TerrainData& d = terrain.data();
+    const int res = d.heightmapResolution();
+    followedResolution_ = res;
+    Terrain* t = &terrain;
+    auto heights = [t](int x, int z) {
+        const TerrainData& data = t->data();
+        return data.height(x, z) * data.size().y;
+    };
+    auto weights = [t, res](int x, int z) {
+        const TerrainData& data = t->data();
+        const int ax = x * (data.alphamapWidth() - 1) / std::max(res - 1, 1);
+        const int az = z * (data.alphamapHeight() - 1) / std::max(res - 1, 1);
+        const auto w = data.getAlphamaps(ax, az, 1, 1);
+        glm::vec4 out(0.f);
+        for (std::size_t i = 0; i < w.size() && i < 4; ++i)
+            out[static_cast<int>(i)] = w[i];
+        const float sum = out.x + out.y + out.z + out.w;
+        return sum > 0.f ? out / sum : glm::vec4(1, 0, 0, 0);
+    };
+    TerrainField::Layout layout;
+    layout.points = {res, res};
+    layout.cellSize = d.size().x / static_cast<float>(std::max(res - 1, 1));
+    layout.origin = transform().position();
+    auto m = material ? material : std::make_shared<Material>("Terrain");
+    field_ = std::make_unique<TerrainField>(layout, heights, weights, m);
+    glm::ivec2 first, last;
+    terrain.takeChanges(first, last);  // everything is built fresh already
+}
+
+void TerrainRenderer::lateUpdate() {
+    Terrain* terrain = terrain_.get();
+    if (!terrain || !field_)
+        return;
+    if (terrain->data().heightmapResolution() != followedResolution_) {
+        followTerrain(*terrain);
+        return;
+    }
+    glm::ivec2 first, last;
+    if (terrain->takeChanges(first, last))
+        field_->pointsChanged(first, last);
 }
 
 void TerrainRenderer::setMaps(TerrainField::Heights heights, TerrainField::Weights weights) {
@@ -53,7 +104,8 @@ void TerrainRenderer::describe(ClassBuilder<TerrainRenderer>& c) {
     c.field("cellSize", &TerrainRenderer::cellSize, "Metres between grid points");
     c.field("hillHeight", &TerrainRenderer::hillHeight, "Height of the procedural hills, metres");
     c.field("seed", &TerrainRenderer::seed, "Which hills");
-    c.field("material", &TerrainRenderer::material, "Terrain material: _MainTex and _Layer1.._Layer3");
+    c.field("material", &TerrainRenderer::material,
+            "Terrain material: _MainTex and _Layer1.._Layer3");
 }
 
 }  // namespace engine

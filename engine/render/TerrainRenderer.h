@@ -6,12 +6,14 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/render/TerrainField.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 
-// The ground of a scene as a height field drawn in blocks. Until a level's own height and weight
-// maps are handed over (setMaps, by the terrain owner), it shows gentle procedural hills: grass
-// on the flat, dirt on the slopes, so a scene has real ground from its first frame.
+// The ground of a scene as a height field drawn in blocks. Beside a Terrain (the level's height
+// and paint maps) it draws that terrain and, after a dig, rebuilds only the blocks the dig
+// touched. On its own it shows gentle procedural hills: grass on the flat, dirt on the slopes,
+// so a scene has real ground from its first frame.
 class TerrainRenderer : public Component {
   public:
     int points = 129;        // grid points along each side
@@ -21,6 +23,7 @@ class TerrainRenderer : public Component {
     std::shared_ptr<Material> material;
 
     void awake() override;
+    void lateUpdate() override;
 
     // The level's maps; replaces the procedural hills and rebuilds every block.
     void setMaps(TerrainField::Heights heights, TerrainField::Weights weights);
@@ -31,6 +34,10 @@ class TerrainRenderer : public Component {
 
   private:
     void rebuild(TerrainField::Heights heights, TerrainField::Weights weights);
+    void followTerrain(Terrain& terrain);
+
+    Ref<Terrain> terrain_;
+    int followedResolution_ = 0;
     std::unique_ptr<TerrainField> field_;
 };
 

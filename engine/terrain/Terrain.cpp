@@ -23,6 +23,16 @@ void Terrain::setHeights(int x, int z, int width, int height, std::span<const fl
 
 void Terrain::setAlphamaps(int x, int z, int width, int height, std::span<const float> values) {
     data().setAlphamaps(x, z, width, height, values);
+    // Paint is kept at its own resolution; mark the height-map points it spans.
+    const TerrainData& d = data();
+    const float toPoints = static_cast<float>(d.heightmapResolution() - 1) /
+                           static_cast<float>(std::max(d.alphamapWidth() - 1, 1));
+    const float toPointsZ = static_cast<float>(d.heightmapResolution() - 1) /
+                            static_cast<float>(std::max(d.alphamapHeight() - 1, 1));
+    markChanged(
+        {static_cast<int>(std::floor(x * toPoints)), static_cast<int>(std::floor(z * toPointsZ))},
+        {static_cast<int>(std::ceil((x + width - 1) * toPoints)),
+         static_cast<int>(std::ceil((z + height - 1) * toPointsZ))});
 }
 
 void Terrain::restoreFrom(const TerrainData& pristine) {
@@ -32,6 +42,7 @@ void Terrain::restoreFrom(const TerrainData& pristine) {
         // A different grid needs a new collider shape.
         if (auto* c = object().getComponent<TerrainCollider>())
             c->refresh();
+        markChanged({0, 0}, glm::ivec2(data().heightmapResolution() - 1));
         return;
     }
     heightsChanged(0, 0, before, before);
@@ -41,6 +52,27 @@ void Terrain::heightsChanged(int x, int z, int width, int height) {
     for (TerrainCollider* c : object().getComponents<TerrainCollider>()) {
         c->heightsChanged(x, z, width, height);
     }
+    markChanged({x, z}, {x + width - 1, z + height - 1});
+}
+
+void Terrain::markChanged(glm::ivec2 first, glm::ivec2 last) {
+    const int end = data().heightmapResolution() - 1;
+    first = glm::clamp(first, glm::ivec2(0), glm::ivec2(end));
+    last = glm::clamp(last, glm::ivec2(0), glm::ivec2(end));
+    if (last.x < first.x || last.y < first.y)
+        return;
+    changedFirst_ = changed_ ? glm::min(changedFirst_, first) : first;
+    changedLast_ = changed_ ? glm::max(changedLast_, last) : last;
+    changed_ = true;
+}
+
+bool Terrain::takeChanges(glm::ivec2& first, glm::ivec2& last) {
+    if (!changed_)
+        return false;
+    first = changedFirst_;
+    last = changedLast_;
+    changed_ = false;
+    return true;
 }
 
 float Terrain::sampleHeight(const glm::vec3& world) {

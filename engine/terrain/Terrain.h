@@ -29,10 +29,20 @@ class Terrain : public Component {
     // Ground height in world metres under a world position (between samples: interpolated).
     float sampleHeight(const glm::vec3& world);
 
+    // The height-map points whose height or paint changed since the last call, as one rectangle
+    // (first and last point, inclusive); false when nothing changed. The terrain renderer rebuilds
+    // only the blocks it covers.
+    bool takeChanges(glm::ivec2& first, glm::ivec2& last);
+
     static void describe(ClassBuilder<Terrain>& c);
 
   private:
     void heightsChanged(int x, int z, int width, int height);
+    void markChanged(glm::ivec2 first, glm::ivec2 last);
+
+    bool changed_ = false;
+    glm::ivec2 changedFirst_{0};
+    glm::ivec2 changedLast_{0};
 
     std::unique_ptr<TerrainData> live_;
 };
