@@ -261,31 +261,27 @@ SceneObject& SceneManager::createObject(std::string name, SceneObject* parent) {
 SceneObject* SceneManager::instantiate(const Prefab& prefab, const glm::vec3& position,
                                        const glm::quat& rotation, SceneObject* parent) {
     SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
-    auto object = builder.buildPrefab(prefab);
-    if (!object) {
-        for (const auto& e : builder.errors())
-            Log::error(e.text());
-        return nullptr;
-    }
-    object->transform().setPosition(position);
-    object->transform().setRotation(rotation);
-    SceneObject* raw = object.get();
-    placeRoot(std::move(object), nullptr);
-    if (parent)
-        raw->setParent(parent, true);
-    return raw;
+    return place(builder, builder.buildPrefab(prefab), position, rotation, parent);
 }
 
 SceneObject* SceneManager::instantiate(const SceneObject& original, const glm::vec3& position,
                                        const glm::quat& rotation, SceneObject* parent) {
     SceneBuilder builder(Engine::current().assets(), Registry::global(), this);
-    auto object = builder.copyObject(original);
+    auto copy = builder.copyObject(original);
+    if (copy)
+        copy->setName(original.name() + "(Clone)");
+    return place(builder, std::move(copy), position, rotation, parent);
+}
+
+// A spawned copy joins the active scene at its pose, then its parent keeping that pose, and wakes.
+SceneObject* SceneManager::place(const SceneBuilder& builder, std::unique_ptr<SceneObject> object,
+                                 const glm::vec3& position, const glm::quat& rotation,
+                                 SceneObject* parent) {
     if (!object) {
         for (const auto& e : builder.errors())
             Log::error(e.text());
         return nullptr;
     }
-    object->setName(original.name() + "(Clone)");
     object->transform().setPosition(position);
     object->transform().setRotation(rotation);
     SceneObject* raw = object.get();

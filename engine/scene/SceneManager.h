@@ -17,6 +17,7 @@ namespace engine {
 
 class Prefab;
 class Component;
+class SceneBuilder;
 
 // An asynchronous scene load. Progress climbs to 0.9 and stays there while activation is held;
 // once activation is allowed the new scene replaces the old ones at the end of that frame.
@@ -104,6 +105,8 @@ class SceneManager {
     void destroyNow(Component& component);
     void sweepFinished();
     void placeRoot(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    SceneObject* place(const SceneBuilder& builder, std::unique_ptr<SceneObject> object,
+                       const glm::vec3& position, const glm::quat& rotation, SceneObject* parent);
     static SceneObject* findIn(const Scene& scene, std::string_view path);
 
     template <class T>
