@@ -16,6 +16,7 @@ void HoldButton::Release() {
     publish(false);
 }
 
+// A pad hidden under a finger (a control group switched off) must not keep the machine moving.
 void HoldButton::onDisable() {
     publish(false);
 }
@@ -35,6 +36,7 @@ void HoldButton::describe(ClassBuilder<HoldButton>& c) {
     c.field("axis", &HoldButton::axis, "Axis held while pressed; empty for none");
     c.field("value", &HoldButton::value, "Axis value while pressed, -1..1");
     c.field("button", &HoldButton::button, "Button held while pressed; empty for none");
+    c.field("interactable", &HoldButton::interactable, "Can be pressed (greyed out when false)");
     c.method("Press", &HoldButton::Press, "The finger went down on the control");
     c.method("Release", &HoldButton::Release, "The finger left the control");
 }
