@@ -112,5 +112,28 @@ TEST_F(ObjectiveStepTest, AnEndCameraRaisesOnlyTheWinWhenBothAreSetAndNothingWit
     EXPECT_FALSE(active("Canvas/LevelFail"));
 }
 
+TEST_F(ObjectiveStepTest, AFixedObjectiveShowsWhileEnabledAndClearsWhenDisabled) {
+    startLevel(7, true, R"(
+        { "name": "Hint", "components": [ { "type": "ObjectiveDialogue",
+            "objectivePanel": "Canvas/ObjectivePanel", "dialogue": "Follow the arrows" } ] })");
+    EXPECT_TRUE(active("Canvas/ObjectivePanel"));
+    EXPECT_EQ(component<engine::TextLabel>("Canvas/ObjectivePanel/Text").text, "Follow the arrows");
+    find("Hint").setActive(false);
+    EXPECT_FALSE(active("Canvas/ObjectivePanel"));
+    EXPECT_EQ(component<engine::TextLabel>("Canvas/ObjectivePanel/Text").text, "");
+}
+
+TEST_F(ObjectiveStepTest, AStepWithoutFadeSceneDoesNothingAtAll) {
+    startLevel(7, true, R"(
+        { "name": "Idle", "components": [ { "type": "Objective", "fadeScene": false,
+            "fadeIn": "Canvas/FadeIn", "fadeOut": "Canvas/FadeOut", "completeLevel": true,
+            "currentTaskControls": ["Canvas/Controls/Dumper"] } ] })");
+    component<Objective>("Idle").ShowNextObjective();
+    runSeconds(3);
+    EXPECT_FALSE(active("Canvas/FadeIn"));
+    EXPECT_FALSE(active("Canvas/Controls/Dumper"));
+    EXPECT_FALSE(active("Canvas/LevelComplete"));
+}
+
 }  // namespace
 }  // namespace game
