@@ -139,7 +139,6 @@ void registerEngineComponents() {
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
-    r.add<HoldButton>("HoldButton");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
     if (Engine::exists())

@@ -10,11 +10,20 @@
 #include "game/ads/Interstitial.h"
 #include "game/ads/RewardedInterstitial.h"
 #include "game/ads/UserConsentManager.h"
+#include "game/core/CutSceneCamera.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstant.h"
 #include "game/core/GameConstants.h"
+#include "game/core/GameEndCamera.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/GamePlayUIManager.h"
+#include "game/core/Objective.h"
+#include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/course/NonGroundSurface.h"
+#include "game/course/VehicleHitLevelFail.h"
 #include "game/rewards/RewardedInterPanel.h"
+#include "game/rewards/RewardedVideoManger.h"
 
 namespace game {
 
@@ -33,6 +42,15 @@ void registerGameComponents() {
     r.add<Ads_Handler>("Ads_Handler");
     r.add<HandleNativeAd>("HandleNativeAd");
     r.add<RewardedInterPanel>("RewardedInterPanel");
+    r.add<GamePlayManager>("GamePlayManager");
+    r.add<GamePlayUIManager>("GamePlayUIManager");
+    r.add<Objective>("Objective");
+    r.add<ObjectiveDialogue>("ObjectiveDialogue");
+    r.add<CutSceneCamera>("CutSceneCamera");
+    r.add<GameEndCamera>("GameEndCamera");
+    r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
+    r.add<NonGroundSurface>("NonGroundSurface");
+    r.add<RewardedVideoManger>("RewardedVideoManger");
 }
 
 void resetGameState() {
@@ -42,6 +60,9 @@ void resetGameState() {
     AdsManagerWrapper::Instance.reset();
     Ads_Analytics::Instance.reset();
     AppOpen::ResetForNewRun();
+    GamePlayManager::ResetForNewRun();
+    GamePlayUIManager::ResetForNewRun();
+    RewardedVideoManger::ResetForNewRun();
 }
 
 }  // namespace game

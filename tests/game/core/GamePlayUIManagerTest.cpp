@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderSettings.h"
+#include "game/core/GameConstants.h"
+#include "game/rewards/MenuRewardHooks.h"
+#include "tests/game/core/GameplayFixture.h"
+
+namespace game {
+namespace {
+
+using gameplay_testing::GameplayTest;
+
+class GameplayScreenTest : public GameplayTest {};
+
+TEST_F(GameplayScreenTest, TheModeChoosesTheSkyAndTheRain) {
+    struct Case {
+        int mode;
+        const char* sky;
+        bool rain;
+    };
+    for (const Case& c : {Case{0, "daySkybox", false}, Case{1, "nightSkybox", false},
+                          Case{2, "overcastSkybox", true}, Case{5, "daySkybox", false}}) {
+        GameConstants::gameplayModeID = c.mode;
+        startLevel(3, false);
+        const auto& sky = engine::RenderSettings::current().skybox;
+        const std::string sky_name = sky == screen().nightSkybox      ? "nightSkybox"
+                                     : sky == screen().overcastSkybox ? "overcastSkybox"
+                                     : sky == screen().daySkybox      ? "daySkybox"
+                                                                      : "none";
+        EXPECT_TRUE(sky) << c.mode;
+        EXPECT_EQ(sky_name, c.sky) << c.mode;
+        EXPECT_EQ(active("Rain"), c.rain) << c.mode;
+    }
+}
+
+TEST_F(GameplayScreenTest, InLevelOneTheDumpersGroupReplacesElementOneOnResume) {
+    startLevel(1);
+    EXPECT_TRUE(active("Canvas/Controls/Level1"));
+    find("Canvas/Controls/Dumper").setActive(true);
+    screen().OnBtnPause();
+    screen().OnBtnResume();
+    EXPECT_FALSE(active("Canvas/Controls/Arm"));
+    EXPECT_TRUE(active("Canvas/Controls/Dumper"));
+    EXPECT_TRUE(active("Canvas/Controls/Level1"));
+
+    // The dumper's task is over: the next resume leaves element 1 alone.
+    find("Canvas/Controls/Dumper").setActive(false);
+    screen().OnBtnPause();
+    screen().OnBtnResume();
+    EXPECT_TRUE(active("Canvas/Controls/Arm"));
+    EXPECT_FALSE(active("Canvas/Controls/Dumper"));
+}
+
+TEST_F(GameplayScreenTest, MainMenuFromThePauseDialogSendsNoQuitEventAndKeepsPaused) {
+    startLevel(4);
+    screen().OnBtnPause();
+    screen().OnBtnMainMenu();
+    EXPECT_FLOAT_EQ(timeScale(), 1.f);
+    EXPECT_TRUE(GameConstants::Paused());
+    EXPECT_EQ(eventCount("Game Over Screen:Level 4 Failed Navigation: Level 4 Failed and Quit:0"),
+              0);
+    EXPECT_EQ(
+        eventCount("Game Over Screen:Level 4 Complete Navigation: Level 4 Completed and Quit:0"),
+        0);
+}
+
+TEST_F(GameplayScreenTest, RestartAnalyticsReportsEachSetFlagInTurnAndClearsIt) {
+    startLevel(6);
+    GameConstants::Paused(true);
+    GameConstants::LevelFailed(true);
+    screen().RestartAnalytics();
+    EXPECT_EQ(eventCount("Level Progression:Level 6 Pause Menu: Level 6 Restarted:0"), 1);
+    EXPECT_EQ(
+        eventCount("Game Over Screen:Level 6 Failed Navigation: Level 6 Failed and Restarted:0"),
+        1);
+    EXPECT_FALSE(GameConstants::Paused());
+    EXPECT_FALSE(GameConstants::LevelFailed());
+}
+
+TEST_F(GameplayScreenTest, TheDestroyedScreenHidesItsAdvertIcons) {
+    startLevel(2);
+    engine::SceneObject& icon = find("Canvas/AdIcon");
+    icon.setParent(nullptr);  // an icon that outlives the screen, as the advert layer's do
+    engine::scenes().dontDestroyOnLoad(icon);
+    EXPECT_TRUE(icon.activeSelf());
+    loadScene("Elsewhere", R"({ "objects": [] })");
+    EXPECT_FALSE(icon.activeSelf());
+}
+
+TEST_F(GameplayScreenTest, UnlimitedFuelNeedsTheAdFacadeAndAWatchedAdvert) {
+    int closed = 0;
+    MenuRewardHooks::closeOfferAndShowMainPanel = [&](int type) { closed = type; };
+    loadScene(
+        "Menu",
+        R"({ "objects": [ { "name": "Screen", "components": [ { "type": "GamePlayUIManager" } ] } ] })");
+    runFrames(1);
+    component<GamePlayUIManager>("Screen").ShowFullFuil();
+    runSeconds(5);
+    EXPECT_FALSE(PrefKeys::UnlimitedPetrol.exists());
+
+    loadAdsScene(R"({ "name": "Screen", "components": [ { "type": "GamePlayUIManager" } ] })");
+    startAds();
+    component<GamePlayUIManager>("Screen").ShowFullFuil();
+    runSeconds(3.1);
+    network().watchToEnd();
+    runFrames(2);
+    EXPECT_EQ(PrefKeys::UnlimitedPetrol.get(), 1);
+    EXPECT_EQ(closed, 5);
+    EXPECT_EQ(countLines("**** unlimited petrol unlocked ****"), 1);
+    MenuRewardHooks::closeOfferAndShowMainPanel = nullptr;
+}
+
+}  // namespace
+}  // namespace game
