@@ -1,9 +1,17 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Assets.h"
 #include "engine/input/HoldButton.h"
+#include "engine/io/JsonFile.h"
 #include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,6 +22,13 @@
 #include "engine/physics/TriggerLog.h"
 #include "engine/platform/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Texture.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
@@ -22,6 +37,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DrivingControls.h"
@@ -30,6 +47,49 @@
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace engine {
+namespace {
+
+// A loader that reads a JSON description and names the file in every error it reports.
+template <class T, class Make>
+void addJsonLoader(Assets& assets, Make make) {
+    assets.registerLoader(typeid(T), ".json",
+                          [make](const std::filesystem::path& file, std::string& error) {
+                              auto json = readJsonFile(file, error);
+                              if (!json)
+                                  return std::shared_ptr<Asset>();
+                              std::string why;
+                              std::shared_ptr<Asset> asset = make(*json, why);
+                              if (!asset)
+                                  error = file.string() + ": " + why;
+                              return asset;
+                          });
+}
+
+}  // namespace
+
+void registerEngineAssets(Assets& assets) {
+    addJsonLoader<Texture>(assets, [](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(Texture::generate(j, error));
+    });
+    addJsonLoader<Material>(assets, [&assets](const Json& j, std::string& error) {
+        auto loadTexture = [&assets](const std::string& path, std::string& e) {
+            return assets.load<Texture>(path, e);
+        };
+        return std::shared_ptr<Asset>(Material::fromJson(j, loadTexture, error));
+    });
+    auto loadClip = [&assets](const std::string& path, std::string& e) {
+        return assets.load<AnimationClip>(path, e);
+    };
+    addJsonLoader<AnimationClip>(assets, [](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(AnimationClip::fromJson(j, error));
+    });
+    addJsonLoader<AnimatorController>(assets, [loadClip](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(AnimatorController::fromJson(j, loadClip, error));
+    });
+    addJsonLoader<Timeline>(assets, [loadClip](const Json& j, std::string& error) {
+        return std::shared_ptr<Asset>(Timeline::fromJson(j, loadClip, error));
+    });
+}
 
 void registerEngineComponents() {
     auto& r = Registry::global();
@@ -37,12 +97,24 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<RectTransform>("RectTransform");
+    r.add<Slider>("Slider");
+    r.add<Camera>("Camera");
+    r.add<Light>("Light");
+    r.add<Environment>("Environment");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<Animator>("Animator");
+    r.add<Animation>("Animation");
+    r.add<TimelinePlayer>("TimelinePlayer");
     r.add<ScenarioProbe>("ScenarioProbe");
     r.add<AudioSource>("AudioSource");
     r.add<AudioListener>("AudioListener");
     // Scenes name their clips, so the clip loader must be there even before sound is set up.
-    if (Engine::exists())
+    if (Engine::exists()) {
         SoundSynth::registerLoader(Engine::current().assets());
+        registerEngineAssets(Engine::current().assets());
+    }
     r.add<AdOverlay>("AdOverlay");
     r.add<RigidBody>("RigidBody");
     r.add<BoxCollider>("BoxCollider");
@@ -58,7 +130,6 @@ void registerEngineComponents() {
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
-    r.add<HoldButton>("HoldButton");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
 }

@@ -16,6 +16,12 @@ void HoldButton::Release() {
     publish(false);
 }
 
+void HoldButton::setHeld(bool held) {
+    held_ = held;
+    if (!button.empty())
+        Input::current().setButton(source(), button, held);
+}
+
 void HoldButton::onDisable() {
     publish(false);
 }
@@ -23,11 +29,14 @@ void HoldButton::onDisable() {
 void HoldButton::publish(bool held) {
     held_ = held;
     Input& input = Input::current();
-    const std::string source = fmt::format("touch:{}", static_cast<const void*>(this));
     if (!axis.empty())
-        input.setAxis(source, axis, held ? value : 0.f);
+        input.setAxis(source(), axis, held ? value : 0.f);
     if (!button.empty())
-        input.setButton(source, button, held);
+        input.setButton(source(), button, held);
+}
+
+std::string HoldButton::source() const {
+    return fmt::format("touch:{}", static_cast<const void*>(this));
 }
 
 void HoldButton::describe(ClassBuilder<HoldButton>& c) {
@@ -35,6 +44,7 @@ void HoldButton::describe(ClassBuilder<HoldButton>& c) {
     c.field("axis", &HoldButton::axis, "Axis held while pressed; empty for none");
     c.field("value", &HoldButton::value, "Axis value while pressed, -1..1");
     c.field("button", &HoldButton::button, "Button held while pressed; empty for none");
+    c.field("interactable", &HoldButton::interactable, "Can be pressed (greyed out when false)");
     c.method("Press", &HoldButton::Press, "The finger went down on the control");
     c.method("Release", &HoldButton::Release, "The finger left the control");
 }

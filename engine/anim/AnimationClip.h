@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/reflect/MethodArg.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Keyframes over time for an object and its children: position, rotation (Euler degrees), scale,
+// colour and alpha (screen fades, tints), active; and calls of registered methods at set times
+// (the pick-up animation calls PickCement when the hand closes). Values between keys are linear.
+//
+//   { "name": "fade_in", "length": 1, "loop": false,
+//     "curves": [ { "path": "", "property": "alpha", "keys": [[0, 1], [1, 0]] } ],
+//     "events": [ { "time": 0.5, "method": "PickCement" } ] }
+class AnimationClip : public Asset {
+  public:
+    enum class Property { Position, Rotation, Scale, Color, Alpha, Active };
+    struct Key {
+        float time;
+        glm::vec4 value;
+    };
+    struct Curve {
+        std::string path;  // below the animated object; "" is the object itself
+        Property property;
+        std::vector<Key> keys;
+    };
+    struct Event {
+        float time;
+        std::string method;
+        MethodArg arg;
+    };
+
+    std::string name;
+    float length = 1.f;
+    bool loop = false;
+    std::vector<Curve> curves;
+    std::vector<Event> events;
+
+    static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& d, std::string& error);
+
+    // Puts every animated object into its pose at time t (seconds into the clip).
+    void sample(SceneObject& root, float t) const;
+    // Calls the events whose time lies in (from, to]; a component of `root` with the named
+    // method receives each call.
+    void fireEvents(SceneObject& root, float from, float to) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,613 @@
+#include "engine/render/Renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/TerrainMeshSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+struct Renderer::Program {
+    GLuint id = 0;
+    std::map<std::string, GLint, std::less<>> uniforms;
+
+    ~Program() {
+        if (id)
+            glDeleteProgram(id);
+    }
+    GLint at(std::string_view name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end())
+            return it->second;
+        const GLint location = glGetUniformLocation(id, std::string(name).c_str());
+        uniforms.emplace(std::string(name), location);
+        return location;
+    }
+    void set(std::string_view n, const glm::mat4& m) {
+        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m));
+    }
+    void set(std::string_view n, const glm::mat3& m) {
+        glUniformMatrix3fv(at(n), 1, GL_FALSE, glm::value_ptr(m));
+    }
+    void set(std::string_view n, const glm::vec4& v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
+    void set(std::string_view n, const glm::vec3& v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
+    void set(std::string_view n, const glm::vec2& v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
+    void set(std::string_view n, float v) { glUniform1f(at(n), v); }
+    void set(std::string_view n, int v) { glUniform1i(at(n), v); }
+};
+
+struct Renderer::GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct Renderer::Draw {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    glm::vec4 color;
+    bool castShadows;
+    int queue;
+    float distance;
+};
+
+namespace {
+
+glm::vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 rgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok)
+        return shader;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    error = log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLenum blendFactor(int unityStyle) {
+    // The numbering that "_SrcBlend" and "_DstBlend" use.
+    static const GLenum factors[] = {GL_ZERO,
+                                     GL_ONE,
+                                     GL_DST_COLOR,
+                                     GL_SRC_COLOR,
+                                     GL_ONE_MINUS_DST_COLOR,
+                                     GL_SRC_ALPHA,
+                                     GL_ONE_MINUS_SRC_COLOR,
+                                     GL_DST_ALPHA,
+                                     GL_ONE_MINUS_DST_ALPHA,
+                                     GL_SRC_ALPHA_SATURATE,
+                                     GL_ONE_MINUS_SRC_ALPHA};
+    if (unityStyle < 0 || unityStyle > 10)
+        return GL_ONE;
+    return factors[unityStyle];
+}
+
+template <class T>
+void collect(SceneObject& o, std::vector<T*>& out) {
+    if (!o.activeSelf() || o.destroyQueued())
+        return;
+    for (T* t : o.getComponents<T>()) {
+        if (t->enabled())
+            out.push_back(t);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collect(*o.child(i), out);
+}
+
+template <class T>
+std::vector<T*> allEnabled(SceneManager& scenes) {
+    std::vector<T*> out;
+    for (Scene* s : scenes.loadedScenes()) {
+        for (std::size_t i = 0; i < s->rootCount(); ++i)
+            collect(*s->root(i), out);
+    }
+    return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
+
+Renderer::~Renderer() {
+    meshes_.clear();
+    for (auto& [texture, id] : textures_)
+        glDeleteTextures(1, &id);
+    if (shadowFramebuffer_)
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_)
+        glDeleteTextures(1, &shadowTexture_);
+    const GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(3, buffers);
+}
+
+bool Renderer::init(std::string& error) {
+    auto build = [&](const char* name) -> std::unique_ptr<Program> {
+        const ShaderSource& s = ShaderSources::get(name);
+        std::string stageError;
+        const GLuint vs =
+            compile(GL_VERTEX_SHADER, ShaderSources::withVersion(s.vertex, false), stageError);
+        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER,
+                                       ShaderSources::withVersion(s.fragment, false), stageError)
+                             : 0;
+        if (!vs || !fs) {
+            error = std::string("shader \"") + name + "\": " + stageError;
+            if (vs)
+                glDeleteShader(vs);
+            return nullptr;
+        }
+        auto p = std::make_unique<Program>();
+        p->id = glCreateProgram();
+        glAttachShader(p->id, vs);
+        glAttachShader(p->id, fs);
+        glLinkProgram(p->id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
+            error = std::string("shader \"") + name + "\" does not link: " + log;
+            return nullptr;
+        }
+        return p;
+    };
+    if (!(lit_ = build("lit")) || !(shadow_ = build("shadow")) || !(sky_ = build("sky")) ||
+        !(particle_ = build("particle")) || !(ui_ = build("ui"))) {
+        return false;
+    }
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+        Log::warning("the shadow map cannot be made on this GPU; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+        shadowFramebuffer_ = 0;
+    }
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    constexpr GLsizei kParticleStride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kParticleStride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    using V = UiDrawList::Vertex;
+    const GLsizei stride = sizeof(V);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V, shape)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::setViewport(int width, int height) {
+    viewport_ = {std::max(1, width), std::max(1, height)};
+}
+
+unsigned Renderer::textureFor(const Texture* texture) {
+    if (!texture)
+        texture = Texture::white().get();
+    if (auto it = textures_.find(texture); it != textures_.end())
+        return it->second;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (texture->smooth) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    textures_[texture] = id;
+    return id;
+}
+
+Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
+    auto& slot = meshes_[&mesh];
+    if (slot && slot->version == mesh.version())
+        return *slot;
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    }
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    slot->indexCount = static_cast<GLsizei>(mesh.indices.size());
+    slot->version = mesh.version();
+    return *slot;
+}
+
+void Renderer::collectDraws(const glm::vec3& eye) {
+    draws_.clear();
+    for (MeshRenderer* r : allEnabled<MeshRenderer>(engine_.scenes())) {
+        auto mesh = r->drawnMesh();
+        if (!mesh)
+            continue;
+        const Material& m = r->drawnMaterial();
+        const glm::mat4& model = r->transform().localToWorld();
+        const Color tint = r->tint;
+        const glm::vec4 color = rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a);
+        draws_.push_back({mesh.get(), &m, model, color, r->castShadows, m.effectiveRenderQueue(),
+                          glm::length(glm::vec3(model[3]) - eye)});
+    }
+    if (terrain_) {
+        for (const auto& block : terrain_->blocks()) {
+            if (!block.mesh || !block.material)
+                continue;
+            draws_.push_back({block.mesh.get(), block.material.get(), glm::mat4(1.f),
+                              rgba(block.material->color), true,
+                              block.material->effectiveRenderQueue(), 0.f});
+        }
+    }
+    // Opaque by queue (then by mesh, to keep state changes down); see-through far to near.
+    std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
+        const bool aBlend = a.queue >= Material::kTransparentQueue;
+        const bool bBlend = b.queue >= Material::kTransparentQueue;
+        if (a.queue != b.queue && (!aBlend || !bBlend))
+            return a.queue < b.queue;
+        if (aBlend)
+            return a.distance > b.distance;
+        return a.mesh < b.mesh;
+    });
+}
+
+void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadow_->id);
+    shadow_->set("uLightViewProjection", lightViewProjection);
+    for (const Draw& d : draws_) {
+        if (!d.castShadows || d.material->blends())
+            continue;
+        GpuMesh& g = meshFor(*d.mesh);
+        shadow_->set("uModel", d.model);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection) {
+    const auto& sky = RenderSettings::current().skybox;
+    if (!sky)
+        return;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(sky_->id);
+    sky_->set("uInverseViewProjection", glm::inverse(viewProjection));
+    sky_->set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
+    sky_->set("uHorizonColor",
+              rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
+    sky_->set("uGroundColor", rgb(sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115))));
+    sky_->set("uSunDirection", sunDirection);
+    sky_->set("uSunColor", rgb(sky->getColor("_SunColor", Color::fromBytes(255, 245, 220))));
+    sky_->set("uSunSize", sky->getFloat("_SunSize"));
+    sky_->set("uStars", sky->getFloat("_Stars"));
+    sky_->set("uClouds", sky->getFloat("_Clouds"));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::applyBlend(const Material& m) {
+    if (m.blends()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(blendFactor(m.getInt("_SrcBlend")), blendFactor(m.getInt("_DstBlend")));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(m.writesDepth() ? GL_TRUE : GL_FALSE);
+}
+
+void Renderer::drawWorld(const Camera& camera, const glm::mat4& viewProjection,
+                         const glm::mat4& lightViewProjection, bool shadows) {
+    const RenderSettings& settings = RenderSettings::current();
+    const Light* sun = engine_.scenes().findFirst<Light>();
+    glm::vec3 sunDirection(0.3f, 0.8f, 0.5f);
+    glm::vec3 sunColor(1.f);
+    if (sun && sun->isActiveAndEnabled()) {
+        sunDirection = -sun->transform().forward();
+        sunColor = rgb(sun->color) * sun->intensity;
+    }
+    glUseProgram(lit_->id);
+    lit_->set("uViewProjection", viewProjection);
+    lit_->set("uLightViewProjection", lightViewProjection);
+    lit_->set("uSunDirection", glm::normalize(sunDirection));
+    lit_->set("uSunColor", sunColor);
+    lit_->set("uAmbient", rgb(settings.ambientColor));
+    lit_->set("uCameraPosition", camera.transform().position());
+    lit_->set("uFogColor", rgb(settings.fogColor));
+    lit_->set("uFogRange", glm::vec3(settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f));
+    lit_->set("uShadowsOn", shadows ? 1.f : 0.f);
+    lit_->set("uMainTex", 0);
+    lit_->set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Draw& d : draws_) {
+        const Material& m = *d.material;
+        GpuMesh& g = meshFor(*d.mesh);
+        applyBlend(m);
+        glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
+        lit_->set("uModel", d.model);
+        lit_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
+        lit_->set("uColor", d.color);
+        lit_->set("uMainTexST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        lit_->set("uAlphaCutoff", m.alphaCutoff());
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<std::size_t>(g.indexCount) / 3;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    const auto emitters = allEnabled<ParticleEmitter>(engine_.scenes());
+    if (emitters.empty())
+        return;
+    const glm::mat4 inverseView = glm::inverse(viewProjection);
+    (void)inverseView;
+    glUseProgram(particle_->id);
+    particle_->set("uViewProjection", viewProjection);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    std::vector<float> v;
+    for (ParticleEmitter* e : emitters) {
+        v.clear();
+        for (const auto& p : e->particles()) {
+            const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+            const glm::vec4 c = glm::mix(rgba(e->startColor), rgba(e->endColor), t);
+            const glm::vec3 toEye = glm::normalize(eye - p.position);
+            glm::vec3 right, up;
+            if (e->streaks) {
+                up = glm::normalize(p.velocity + glm::vec3(0, -0.001f, 0)) * e->size * 4.f;
+                right = glm::normalize(glm::cross(up, toEye)) * e->size * 0.12f;
+            } else {
+                right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), toEye)) * e->size * 0.5f;
+                up = glm::normalize(glm::cross(toEye, right)) * e->size * 0.5f;
+            }
+            const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& k : corners) {
+                const glm::vec3 pos = p.position + right * k.x + up * k.y;
+                v.insert(v.end(), {pos.x, pos.y, pos.z, c.r, c.g, c.b, c.a, k.x, k.y});
+            }
+        }
+        if (v.empty())
+            continue;
+        particle_->set("uSoftness", e->streaks ? 0.f : 1.f);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+        ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawUi() {
+    uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
+    uiDrawList_.build(uiLayout_, Font::standard());
+    stats_.uiVertices = static_cast<int>(uiDrawList_.vertices().size());
+    if (uiDrawList_.indices().empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_->id);
+    ui_->set("uScreenSize", glm::vec2(viewport_));
+    ui_->set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(uiDrawList_.vertices().size() * sizeof(UiDrawList::Vertex)),
+        uiDrawList_.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(uiDrawList_.indices().size() * sizeof(std::uint32_t)),
+                 uiDrawList_.indices().data(), GL_STREAM_DRAW);
+    for (const auto& b : uiDrawList_.batches()) {
+        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) *
+                                               sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::drawFrame() {
+    if (!ready_)
+        return;
+    stats_ = {};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    Camera* camera = Camera::drawing();
+    if (!camera) {
+        // Nothing to look through: the screens still show, over a plain navy.
+        glClearColor(0.09f, 0.15f, 0.26f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawUi();
+        return;
+    }
+    const float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
+    const glm::mat4 viewProjection = camera->projection(aspect) * camera->view();
+    const glm::vec3 eye = camera->transform().position();
+    collectDraws(eye);
+
+    const Light* sun = engine_.scenes().findFirst<Light>();
+    const bool shadows = sun && sun->isActiveAndEnabled() && sun->shadows && shadowFramebuffer_;
+    glm::mat4 lightViewProjection(1.f);
+    glm::vec3 sunDirection(0.3f, 0.8f, 0.5f);
+    if (sun)
+        sunDirection = glm::normalize(-sun->transform().forward());
+    if (shadows) {
+        // A square of the shadow distance around the ground the camera looks at.
+        const float reach = sun->shadowDistance;
+        const glm::vec3 centre = eye + camera->transform().forward() * (reach * 0.4f);
+        const glm::vec3 up =
+            std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(centre + sunDirection * reach * 2.f, centre, up);
+        lightViewProjection =
+            glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.f) * lightView;
+        drawShadowMap(lightViewProjection);
+        glViewport(0, 0, viewport_.x, viewport_.y);
+    }
+
+    const Color bg = camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera->clearToSky)
+        drawSky(viewProjection, sunDirection);
+    drawWorld(*camera, viewProjection, lightViewProjection, shadows);
+    drawParticles(viewProjection, eye);
+    drawUi();
+}
+
+std::vector<std::uint8_t> Renderer::readPixels() const {
+    const int w = viewport_.x, h = viewport_.y;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // RGBA: the one read-back format that every GL and GL ES driver accepts.
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    std::vector<std::uint8_t> rows(raw.size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * stride], stride, &rows[y * stride]);
+    }
+    for (std::size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;
+    return rows;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
+    const auto pixels = readPixels();
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (!stbi_write_png(file.string().c_str(), viewport_.x, viewport_.y, 4, pixels.data(),
+                        viewport_.x * 4)) {
+        Log::error(file.string() + ": the screenshot could not be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+class Camera;
+class TerrainMeshSource;
+
+// Draws the loaded scenes with OpenGL 3.3 core (or ES 3.0 on phones) in the render step of the
+// frame: the sun's shadow map, the sky, opaque surfaces by render queue, see-through surfaces far
+// to near, particles, then the screen elements of every enabled canvas. It needs a current GL
+// context (the window's, or an offscreen one in tests) and owns every GL object it makes.
+class Renderer : public EngineSystem {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        std::size_t triangles = 0;
+        int uiVertices = 0;
+    };
+
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders; false with a message when the GL context cannot run them.
+    bool init(std::string& error);
+    void setViewport(int width, int height);
+    glm::ivec2 viewport() const { return viewport_; }
+
+    void render() override { drawFrame(); }
+    void drawFrame();
+
+    // The last drawn frame as RGBA rows from the top. Call after drawFrame, before the swap.
+    std::vector<std::uint8_t> readPixels() const;
+    bool saveScreenshot(const std::filesystem::path& file) const;
+
+    void setTerrain(const TerrainMeshSource* terrain) { terrain_ = terrain; }
+    const Stats& stats() const { return stats_; }
+    const UiLayout& uiLayout() const { return uiLayout_; }
+
+  private:
+    struct Program;
+    struct GpuMesh;
+    struct Draw;
+
+    unsigned textureFor(const Texture* texture);
+    GpuMesh& meshFor(const Mesh& mesh);
+    void collectDraws(const glm::vec3& eye);
+    void drawShadowMap(const glm::mat4& lightViewProjection);
+    void drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection);
+    void drawWorld(const Camera& camera, const glm::mat4& viewProjection,
+                   const glm::mat4& lightViewProjection, bool shadows);
+    void drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye);
+    void drawUi();
+    void applyBlend(const Material& material);
+
+    Engine& engine_;
+    glm::ivec2 viewport_{1280, 720};
+    std::unique_ptr<Program> lit_, shadow_, sky_, particle_, ui_;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
+    std::map<const Texture*, unsigned> textures_;
+    std::vector<Draw> draws_;
+    unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 2048;
+    unsigned emptyVao_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    const TerrainMeshSource* terrain_ = nullptr;
+    UiLayout uiLayout_;
+    UiDrawList uiDrawList_;
+    Stats stats_;
+    bool ready_ = false;
+};
+
+}  // namespace engine

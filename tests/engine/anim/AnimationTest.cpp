@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/io/JsonFile.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+
+using namespace engine;
+
+namespace {
+
+Json parse(const char* text) {
+    std::string error;
+    auto j = parseJsonText(text, "test", error);
+    EXPECT_TRUE(j) << error;
+    return *j;
+}
+
+std::shared_ptr<AnimationClip> clip(const char* text) {
+    std::string error;
+    auto c = AnimationClip::fromJson(parse(text), error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+// A worker whose pick-up animation calls back at the moment the hand closes.
+class Worker : public Component {
+  public:
+    int picks = 0;
+    void PickCement() { ++picks; }
+    static void describe(ClassBuilder<Worker>& c) { c.method("PickCement", &Worker::PickCement); }
+};
+
+class Anim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerEngineComponents();
+        Registry::global().add<Worker>("Worker");
+    }
+    void frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(dt);
+    }
+    Engine engine;
+};
+
+}  // namespace
+
+// An objective step activates the fade, reads the state's length at once and waits that long.
+TEST_F(Anim, TheLengthOfTheCurrentStateDrivesAWait) {
+    auto& fade = scenes().createObject("Fade In");
+    fade.setActive(false);
+    auto* image = fade.addComponent<Image>();
+    auto* animator = fade.addComponent<Animator>();
+    animator->clip = engine.assets().load<AnimationClip>("animations/fade_in");
+    ASSERT_TRUE(animator->clip);
+    animator->speed = 1.f;
+
+    auto& step = scenes().createObject("Step");
+    auto* holder = step.addComponent<Worker>();
+    bool waited = false;
+    float length = 0.f;
+    holder->startRoutine([](SceneObject& fade, bool& waited, float& length) -> Routine {
+        fade.setActive(true);
+        length = fade.getComponent<Animator>()->currentStateLength(0);
+        co_await WaitSeconds{length};
+        waited = true;
+    }(fade, waited, length));
+    EXPECT_FLOAT_EQ(length, 1.f);
+    EXPECT_FLOAT_EQ(image->color.a, 1.f);  // posed at its start the moment it is switched on
+    frames(25);                            // 0.5 s
+    EXPECT_FALSE(waited);
+    EXPECT_NEAR(image->color.a, 0.5f, 0.05f);
+    frames(26);
+    EXPECT_TRUE(waited);
+    EXPECT_FLOAT_EQ(image->color.a, 0.f);
+}
+
+TEST_F(Anim, TriggersAndBoolsSwitchStatesAndClipEventsCallMethodsByName) {
+    std::string error;
+    auto controller = AnimatorController::fromJson(
+        parse(R"({
+          "parameters": [ { "name": "PickObject", "type": "trigger" }, { "name": "Vibrate", "type": "bool" } ],
+          "states": [ { "name": "Idle", "loop": true, "length": 2 },
+                      { "name": "Pick", "clip": "pick" },
+                      { "name": "Shake", "loop": true, "length": 0.25 } ],
+          "transitions": [ { "from": "Idle", "to": "Pick", "conditions": [ { "parameter": "PickObject" } ] },
+                           { "from": "Pick", "to": "Idle", "exitTime": true },
+                           { "from": "any", "to": "Shake", "conditions": [ { "parameter": "Vibrate" } ] },
+                           { "from": "Shake", "to": "Idle", "conditions": [ { "parameter": "Vibrate", "value": false } ] } ] })"),
+        [](const std::string&, std::string&) {
+            return clip(
+                R"({ "length": 1.5, "events": [ { "time": 0.6, "method": "PickCement" } ] })");
+        },
+        error);
+    ASSERT_TRUE(controller) << error;
+
+    auto& o = scenes().createObject("Worker");
+    auto* worker = o.addComponent<Worker>();
+    auto* animator = o.addComponent<Animator>();
+    animator->controller = controller;
+    animator->onEnable();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 2.f);
+
+    animator->setTrigger("PickObject");
+    animator->step(0.f);
+    EXPECT_EQ(animator->currentStateName(), "Pick");
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 1.5f);
+    animator->step(0.5f);
+    EXPECT_EQ(worker->picks, 0);
+    animator->step(0.2f);
+    EXPECT_EQ(worker->picks, 1);  // once, at 0.6 s
+    animator->step(1.0f);
+    EXPECT_EQ(worker->picks, 1);
+    EXPECT_EQ(animator->currentStateName(), "Idle");  // played out, and the trigger was used up
+
+    animator->setBool("Vibrate", true);
+    animator->step(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Shake");
+    animator->setBool("Vibrate", false);
+    animator->step(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(Anim, BadControllersNameWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({ "states": [] })", "at least one state"},
+        {R"({ "states": [ { "name": "A" } ], "defaultState": "B" })", "default state \"B\""},
+        {R"({ "states": [ { "name": "A" } ], "transitions": [ { "to": "C" } ] })",
+         "does not exist"},
+        {R"({ "states": [ { "name": "A" } ], "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go" } ] } ] })",
+         "no parameter \"Go\""},
+    };
+    for (auto [text, says] : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::fromJson(parse(text), nullptr, error));
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(AnimationClip::fromJson(
+        parse(R"({ "curves": [ { "property": "wobble", "keys": [[0, 1]] } ] })"), error));
+    EXPECT_NE(error.find("unknown property \"wobble\""), std::string::npos);
+}
+
+TEST_F(Anim, LegacyPlayerPlaysByNameAndJumpsToATime) {
+    auto& animal = scenes().createObject("Giraffe");
+    auto* animation = animal.addComponent<Animation>();
+    animation->clip = engine.assets().load<AnimationClip>("animations/pulse");
+    animation->clips.push_back(clip(R"({ "name": "swim", "length": 1, "loop": true,
+        "curves": [ { "property": "position", "keys": [[0, 0, 0, 0], [1, 0, -1, 0]] } ] })"));
+    frames(1);
+    ASSERT_TRUE(animation->isPlaying());
+    EXPECT_EQ(animation->playingClip()->name, "pulse");
+
+    animation->setTime(31.f);  // 31 s into a 2 s loop is 1 s: the peak of the pulse
+    EXPECT_NEAR(animal.transform().localScale().x, 1.3f, 1e-4f);
+
+    EXPECT_FALSE(animation->play("fly"));
+    EXPECT_TRUE(animation->play("swim"));
+    animation->step(0.5f);
+    EXPECT_NEAR(animal.transform().localPosition().y, -0.5f, 1e-4f);
+}
+
+TEST_F(Anim, TimelineReportsItsDurationActivatesObjectsAndStopsAtTheEnd) {
+    auto& cutscene = scenes().createObject("Intro");
+    auto& shot = scenes().createObject("Shot 2", &cutscene);
+    auto& camera = scenes().createObject("Camera", &cutscene);
+    shot.setActive(false);
+    std::string error;
+    auto timeline = Timeline::fromJson(
+        parse(R"({ "duration": 6.5, "tracks": [
+            { "type": "activation", "target": "Shot 2", "start": 2, "end": 4 },
+            { "type": "animation", "target": "Camera", "clip": "fly", "start": 1 } ] })"),
+        [](const std::string&, std::string&) {
+            return clip(
+                R"({ "length": 2, "curves": [ { "property": "position", "keys": [[0, 0, 0, 0], [2, 0, 0, 10]] } ] })");
+        },
+        error);
+    ASSERT_TRUE(timeline) << error;
+    auto* player = cutscene.addComponent<TimelinePlayer>();
+    player->timeline = timeline;
+    player->play();
+    EXPECT_DOUBLE_EQ(player->duration(), 6.5);
+
+    player->step(2.5);
+    EXPECT_TRUE(shot.activeSelf());
+    EXPECT_NEAR(camera.transform().localPosition().z, 7.5f, 1e-4f);
+    player->step(2.0);
+    EXPECT_FALSE(shot.activeSelf());
+    EXPECT_NEAR(camera.transform().localPosition().z, 10.f, 1e-4f);
+    EXPECT_TRUE(player->playing());
+    player->step(2.1);
+    EXPECT_FALSE(player->playing());
+
+    // Without a stated duration it lasts until the last track ends.
+    auto open = Timeline::fromJson(
+        parse(
+            R"({ "tracks": [ { "type": "activation", "target": "x", "start": 1, "end": 3.25 } ] })"),
+        nullptr, error);
+    ASSERT_TRUE(open);
+    EXPECT_DOUBLE_EQ(open->duration, 3.25);
+}

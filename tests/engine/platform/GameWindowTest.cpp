@@ -1,0 +1,78 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+class ForegroundWatcher : public Component {
+  public:
+    int updates = 0;
+    int backInFront = 0;
+    void update() override { ++updates; }
+    void onBackToForeground() override { ++backInFront; }
+    static void describe(ClassBuilder<ForegroundWatcher>&) {}
+};
+
+void sendWindowEvent(const GameWindow& window, SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window.windowId();
+    e.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(GameWindow, LosingFocusPausesTheGameAndComingBackTellsTheComponents) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine;
+    registerEngineComponents();
+    Registry::global().add<ForegroundWatcher>("ForegroundWatcher");
+    auto* watcher = scenes().createObject("Watcher").addComponent<ForegroundWatcher>();
+    WindowOptions options;
+    options.vsync = false;
+    options.fixedFrameTime = 1.0 / 60;
+    std::string error;
+    auto window = installWindow(engine, options, error);
+    if (!window)
+        GTEST_SKIP() << error;
+
+    window->run(3);
+    EXPECT_EQ(watcher->updates, 3);
+    sendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+    window->run(3);
+    EXPECT_TRUE(window->paused());
+    EXPECT_EQ(watcher->updates, 3);
+    EXPECT_EQ(watcher->backInFront, 0);
+
+    sendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    // The paused loop waits on the event queue, so the news may take one more turn to arrive.
+    for (int i = 0; i < 5 && window->paused(); ++i)
+        window->step();
+    ASSERT_FALSE(window->paused());
+    EXPECT_EQ(watcher->backInFront, 1);
+    const int resumedAt = watcher->updates;
+    window->run(2);
+    EXPECT_EQ(watcher->updates, resumedAt + 2);
+    EXPECT_EQ(watcher->backInFront, 1);
+}
+
+TEST(GameWindow, ClosingTheWindowEndsTheLoopAndAQuitRequestToo) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine;
+    registerEngineComponents();
+    std::string error;
+    auto window = installWindow(engine, WindowOptions{}, error);
+    if (!window)
+        GTEST_SKIP() << error;
+    engine.requestQuit();
+    EXPECT_FALSE(window->step());
+    EXPECT_EQ(window->run(), 0);  // returns at once instead of running forever
+}

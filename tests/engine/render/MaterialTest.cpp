@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/EngineComponents.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+// What the crane's placing step does to a see-through placeholder, in its order.
+void setupMaterialWithBlendMode(Material& m) {
+    m.color = {1, 1, 1, 1};
+    m.setFloat("_Mode", 0);
+    m.setInt("_SrcBlend", 1);
+    m.setInt("_DstBlend", 0);
+    m.setInt("_ZWrite", 1);
+    m.disableKeyword("_ALPHATEST_ON");
+    m.disableKeyword("_ALPHABLEND_ON");
+    m.disableKeyword("_ALPHAPREMULTIPLY_ON");
+    m.renderQueue = -1;
+}
+
+}  // namespace
+
+TEST(Material, SwitchingASeeThroughPlaceholderToOpaqueLeavesItOpaque) {
+    Engine engine;
+    registerEngineComponents();
+    auto glass = engine.assets().load<Material>("materials/glass");
+    ASSERT_TRUE(glass);
+    EXPECT_TRUE(glass->blends());
+    EXPECT_EQ(glass->effectiveRenderQueue(), Material::kTransparentQueue);
+    EXPECT_FALSE(glass->writesDepth());
+
+    auto& placeholder = scenes().createObject("Placeholder");
+    auto* renderer = placeholder.addComponent<MeshRenderer>();
+    renderer->sharedMaterial = glass;
+    auto& other =
+        scenes().createObject("Other placeholder").addComponent<MeshRenderer>()->sharedMaterial;
+    other = glass;
+
+    Material& own = renderer->material();
+    own.renderQueue = 3100;
+    setupMaterialWithBlendMode(own);
+    EXPECT_FALSE(own.blends());
+    EXPECT_TRUE(own.writesDepth());
+    EXPECT_FLOAT_EQ(own.getFloat("_Mode"), 0.f);
+    EXPECT_EQ(own.effectiveRenderQueue(), Material::kOpaqueQueue);
+    EXPECT_EQ(own.color, (Color{1, 1, 1, 1}));
+    EXPECT_LT(own.alphaCutoff(), 0.f);
+    // The shared material and the other placeholder keep their see-through look.
+    EXPECT_TRUE(glass->blends());
+    EXPECT_FLOAT_EQ(glass->getFloat("_Mode"), 3.f);
+}
+
+TEST(Material, TheSameTexturePathIsTheSameTextureAndOffsetsMoveTheMainTexture) {
+    Engine engine;
+    registerEngineComponents();
+    auto tyre = engine.assets().load<Material>("materials/tyre");
+    auto asphalt = engine.assets().load<Texture>("textures/asphalt.json");
+    ASSERT_TRUE(tyre && asphalt);
+    EXPECT_EQ(tyre->mainTexture, asphalt);
+    EXPECT_EQ(tyre->texture("_MainTex"), asphalt);
+    EXPECT_NE(engine.assets().load<Material>("materials/hazard")->mainTexture, asphalt);
+
+    Material copy = *tyre;
+    copy.setTextureOffset("_MainTex", {0.5f, 2.f});
+    EXPECT_EQ(copy.textureOffset("_MainTex"), glm::vec2(0.5f, 2.f));
+    EXPECT_EQ(tyre->textureOffset("_MainTex"), glm::vec2(0.f));
+    EXPECT_EQ(copy.mainTexture, tyre->mainTexture);
+}
+
+TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "bad-assets";
+    std::filesystem::create_directories(dir / "materials");
+    std::filesystem::create_directories(dir / "textures");
+    std::ofstream(dir / "materials" / "broken.json") << R"({ "color": "yellow" })";
+    std::ofstream(dir / "materials" / "notexture.json") << R"({ "texture": "textures/missing" })";
+    std::ofstream(dir / "textures" / "odd.json") << R"({ "kind": "marble" })";
+    Engine engine(Engine::Options{dir});
+    registerEngineComponents();
+    struct Case {
+        const char* path;
+        const char* says;
+    } cases[] = {{"materials/broken", "\"color\" is not a colour"},
+                 {"materials/notexture", "missing"},
+                 {"textures/odd", "unknown texture kind \"marble\""}};
+    for (const auto& c : cases) {
+        std::string error;
+        const bool loaded = std::string(c.path).starts_with("textures")
+                                ? engine.assets().load<Texture>(c.path, error) != nullptr
+                                : engine.assets().load<Material>(c.path, error) != nullptr;
+        EXPECT_FALSE(loaded) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(std::filesystem::path(c.path).filename().string()), std::string::npos)
+            << error;
+    }
+}
+
+TEST(Primitives, EveryShapeIsIndexedWithUnitNormalsAndUnitSize) {
+    for (const char* name :
+         {"box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge", "plane"}) {
+        auto mesh = Primitives::shared(name);
+        ASSERT_TRUE(mesh) << name;
+        EXPECT_EQ(mesh->indices.size() % 3, 0u) << name;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : mesh->vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-3f) << name;
+        }
+        for (auto i : mesh->indices)
+            ASSERT_LT(i, mesh->vertices.size()) << name;
+        EXPECT_NEAR(hi.x - lo.x, 1.f, 1e-3f) << name;
+        EXPECT_NEAR(hi.z - lo.z, 1.f, 1e-3f) << name;
+    }
+    EXPECT_FALSE(Primitives::shared("teapot"));
+}
