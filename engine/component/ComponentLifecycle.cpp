@@ -24,10 +24,11 @@ void CallbackList::remove(int& slot) {
             if (p.second == &slot) p.first = nullptr;
         }
     } else if (slot >= 0) {
+        // The hole is swept after the next walk: sweeping on every removal made switching off
+        // many components at once (a scene unloading) quadratic.
         items_[slot] = nullptr;
         slotsOf_[slot] = nullptr;
         holes_ = true;
-        if (walking_ == 0) flush();
     }
     slot = -1;
 }
@@ -77,7 +78,7 @@ void ComponentLifecycle::enable(Component& c) {
     if (flags & kHasFixedUpdate) lists_[FixedUpdate].add(&c, c.slots_[FixedUpdate]);
     if (flags & kHasLateUpdate) lists_[LateUpdate].add(&c, c.slots_[LateUpdate]);
     if (!c.started_ && c.startSlot_ < 0) {
-        c.startSlot_ = 1;
+        c.startSlot_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(&c);
     }
     c.onEnable();
@@ -93,7 +94,7 @@ void ComponentLifecycle::disable(Component& c) {
 void ComponentLifecycle::destroy(Component& c) {
     disable(c);
     if (c.startSlot_ >= 0) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        pendingStart_[c.startSlot_] = nullptr;  // by position: a whole scene may go unstarted
         c.startSlot_ = -1;
     }
     Engine::current().routines().stopAll(c);
@@ -106,6 +107,12 @@ void ComponentLifecycle::runStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
+        if (c->destroyQueued_) {
+            // Destroyed before its first frame (a duplicate singleton): it never starts.
+            pendingStart_[i] = nullptr;
+            c->startSlot_ = -1;
+            continue;
+        }
         if (!c->enabledCalled_) continue;  // disabled again before its first frame: wait
         pendingStart_[i] = nullptr;
         c->startSlot_ = -1;
@@ -114,11 +121,17 @@ void ComponentLifecycle::runStarts() {
     }
     // Keep the ones still waiting for their component to be enabled again.
     std::erase(pendingStart_, nullptr);
-    for (Component* c : pendingStart_) c->startSlot_ = 1;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        pendingStart_[i]->startSlot_ = static_cast<int>(i);
+    }
 }
 
 void ComponentLifecycle::runList(List list) {
     auto call = [list](Component& c) {
+        // Something switched on mid-frame waits for its start; something destroyed this frame
+        // is already gone as far as the game can tell.
+        if (!c.started_ || c.destroyQueued_)
+            return;
         switch (list) {
             case Update:
                 c.update();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Assets.h"
@@ -48,6 +50,11 @@ struct SceneBuilder::Scope {
     const std::vector<std::unique_ptr<SceneObject>>* sceneRoots = nullptr;
     SceneObject* prefabRoot = nullptr;
     SceneObject* instanceRoot = nullptr;  // for "./" paths in prefab instance overrides
+    // An instance's scope reads other paths like the file around it. That file's prefab root is
+    // known only once the file is built, so the instance keeps a link rather than a copy.
+    std::shared_ptr<Scope> outer;
+
+    const Scope& file() const { return outer ? outer->file() : *this; }
 };
 
 struct SceneBuilder::Deferred {
@@ -114,6 +121,8 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const Json& d
     }
     auto scope = std::make_shared<Scope>();
     scope->sceneRoots = &roots;
+    // A scene file replaces every scene but the kept objects, so "/" can only mean those.
+    keptOnly_ = true;
     prefabStack_.push_back(file);
     for (const auto& node : doc["objects"]) {
         if (auto object = buildNode(node, scope, "", 0)) roots.push_back(std::move(object));
@@ -131,13 +140,26 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefab(const Prefab& prefab) {
     return root;
 }
 
+// A prefab that contains itself, directly or through others, would never finish building. The
+// message lists the files from the scene down, so the loop can be found.
+bool SceneBuilder::checkNesting(const Prefab& prefab, const std::string& asset, int depth,
+                                const Location& at) {
+    const std::string file = prefab.file().string();
+    const bool loops =
+        std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end();
+    if (!loops && depth <= kMaxPrefabDepth)
+        return true;
+    std::string chain;
+    for (const auto& f : prefabStack_)
+        chain += std::filesystem::path(f).filename().string() + " -> ";
+    chain += std::filesystem::path(file).filename().string();
+    fail(at, loops ? fmt::format("prefab \"{}\" contains itself ({})", asset, chain)
+                   : fmt::format("prefabs nest deeper than {} ({})", kMaxPrefabDepth, chain));
+    return false;
+}
+
 std::unique_ptr<SceneObject> SceneBuilder::buildPrefabRoot(const Prefab& prefab, int depth) {
     const std::string file = prefab.file().string();
-    if (depth > kMaxPrefabDepth ||
-        std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end()) {
-        fail(Location{file, {}, {}, {}}, "a prefab contains itself");
-        return nullptr;
-    }
     auto scope = std::make_shared<Scope>();
     prefabStack_.push_back(file);
     auto root = buildNode(prefab.root(), scope, "", depth);
@@ -189,7 +211,11 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
     const Json& node, const std::shared_ptr<Scope>& scope, const std::string& parentPath,
     int depth) {
     const std::string& file = prefabStack_.back();
+    // Until the prefab is built, the instance is known by the name this file gives it.
     Location at{file, parentPath, {}, {}};
+    if (node.contains("name") && node["name"].is_string()) {
+        at.object = joinPath(parentPath, node["name"].get<std::string>());
+    }
     if (!node["prefab"].is_string()) {
         fail(at, "\"prefab\" must be an asset path");
         return nullptr;
@@ -203,6 +229,8 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
         fail(at, error);
         return nullptr;
     }
+    if (!checkNesting(*prefab, node["prefab"].get<std::string>(), depth + 1, at))
+        return nullptr;
     auto root = buildPrefabRoot(*prefab, depth + 1);
     if (!root) return nullptr;
     if (node.contains("name")) {
@@ -210,18 +238,25 @@ std::unique_ptr<SceneObject> SceneBuilder::buildPrefabInstance(
         else fail(at, "\"name\" must be a string");
     }
     at.object = joinPath(parentPath, root->name());
-    // Overrides and added parts are written in this file, so their references read in its scope.
-    auto instanceScope = std::make_shared<Scope>(*scope);
+    // Overrides and added parts are written in this file, so their references read in its scope;
+    // "./" starts at this instance.
+    auto instanceScope = std::make_shared<Scope>();
+    instanceScope->outer = scope;
     instanceScope->instanceRoot = root.get();
     readPose(*root, node, at);
     if (node.contains("overrides")) applyOverrides(*root, node["overrides"], instanceScope, at);
     if (node.contains("components")) readComponents(*root, node["components"], instanceScope, at);
-    if (node.contains("children") && node["children"].is_array()) {
-        for (const auto& childNode : node["children"]) {
-            auto child = buildNode(childNode, scope, at.object, depth);
-            if (!child) continue;
-            child->parent_ = root.get();
-            root->children_.push_back(std::move(child));
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) {
+            fail(at, "\"children\" must be an array");
+        } else {
+            for (const auto& childNode : node["children"]) {
+                auto child = buildNode(childNode, instanceScope, at.object, depth);
+                if (!child)
+                    continue;
+                child->parent_ = root.get();
+                root->children_.push_back(std::move(child));
+            }
         }
     }
     return root;
@@ -315,6 +350,12 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
                                   const std::shared_ptr<Scope>& scope, const Location& at) {
     if (!overrides.is_array()) return fail(at, "\"overrides\" must be an array");
     for (const auto& o : overrides) {
+        const bool named = o.is_object() && (!o.contains("object") || o["object"].is_string()) &&
+                           o.contains("component") && o["component"].is_string();
+        if (!named) {
+            fail(at, "an override needs a \"component\" string and may name an \"object\" path");
+            continue;
+        }
         const std::string path = o.value("object", std::string());
         SceneObject* target = descend(&root, path);
         Location here = at;
@@ -350,15 +391,22 @@ void SceneBuilder::resolveReferences() {
         SceneObject* target = nullptr;
         std::string_view path = d.path;
         if (!path.empty() && path.front() == '/') {
-            target = scenes_ ? scenes_->find(path.substr(1)) : nullptr;
+            const std::string_view rest = path.substr(1);
+            if (scenes_)
+                target = keptOnly_ ? scenes_->findKept(rest) : scenes_->find(rest);
+            if (!target) {
+                fail(d.at, fmt::format("reference to \"{}\", which is not among the {}", d.path,
+                                       keptOnly_ ? "objects kept across loads" : "loaded scenes"));
+                continue;
+            }
         } else if (path.rfind("./", 0) == 0 && d.scope && d.scope->instanceRoot) {
             target = descend(d.scope->instanceRoot, path.substr(2));
-        } else if (d.scope && d.scope->prefabRoot) {
-            target = descend(d.scope->prefabRoot, path);
-        } else if (d.scope && d.scope->sceneRoots) {
+        } else if (d.scope && d.scope->file().prefabRoot) {
+            target = descend(d.scope->file().prefabRoot, path);
+        } else if (d.scope && d.scope->file().sceneRoots) {
             const auto slash = path.find('/');
             const std::string_view first = path.substr(0, slash);
-            for (const auto& r : *d.scope->sceneRoots) {
+            for (const auto& r : *d.scope->file().sceneRoots) {
                 if (r->name() != first) continue;
                 target = slash == std::string_view::npos ? r.get()
                                                          : r->findDescendant(path.substr(slash + 1));
@@ -392,7 +440,7 @@ Json SceneBuilder::describe(const SceneObject& object, const SceneObject* relati
                 }
                 names.push_back(at->name());
             }
-            return "/" + o.path();
+            return fmt::format("/{}", o.path());  // GCC 12 misreads "/" + string as overlapping
         }
 
     private:

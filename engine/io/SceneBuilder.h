@@ -30,7 +30,8 @@ struct LoadError {
 //
 // Object references are paths of object names: from the file's roots in a scene file, from the
 // prefab's root in a prefab file ("" is the root itself), from the prefab instance's root when
-// they start with "./", and from the loaded scenes when they start with "/".
+// they start with "./", and when they start with "/" from the objects kept across loads (a scene
+// file replaces everything else) or, for a prefab spawned during play, from the loaded scenes.
 class SceneBuilder {
 public:
     SceneBuilder(Assets& assets, const Registry& registry, const SceneManager* scenes = nullptr);
@@ -65,6 +66,8 @@ private:
                                                      const std::shared_ptr<Scope>& scope,
                                                      const std::string& parentPath, int depth);
     std::unique_ptr<SceneObject> buildPrefabRoot(const Prefab& prefab, int depth);
+    bool checkNesting(const Prefab& prefab, const std::string& asset, int depth,
+                      const Location& at);
     void readPose(SceneObject& object, const nlohmann::json& node, const Location& at);
     void readComponents(SceneObject& object, const nlohmann::json& list,
                         const std::shared_ptr<Scope>& scope, const Location& at);
@@ -82,6 +85,7 @@ private:
     struct Deferred;
     std::vector<Deferred> deferred_;
     std::vector<std::string> prefabStack_;
+    bool keptOnly_ = false;  // "/" paths look among the kept objects only
 };
 
 }  // namespace engine

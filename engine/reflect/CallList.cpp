@@ -57,8 +57,8 @@ void FieldCodec<CallList>::read(CallList& v, const Json& j, ReadContext& ctx) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         const Json& c = j[i];
         if (!c.is_object() || !c.contains("target") || !c.contains("component") ||
-            !c.contains("method")) {
-            ctx.error("a call needs \"target\", \"component\" and \"method\"");
+            !c.contains("method") || !c["component"].is_string() || !c["method"].is_string()) {
+            ctx.error("a call needs \"target\", and \"component\" and \"method\" strings");
             continue;
         }
         SceneCall& call = v.calls[i];

@@ -56,6 +56,10 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
     return load;
 }
 
+void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) {
+    loadedHooks_.push_back(std::move(hook));
+}
+
 bool SceneManager::loadPending() const { return pendingLoad_.has_value() || !asyncLoads_.empty(); }
 
 void SceneManager::advanceAsyncLoads() {
@@ -75,6 +79,7 @@ void SceneManager::advanceAsyncLoads() {
         }
         if (!load->allowSceneActivation) continue;
         pendingLoad_ = load->sceneName_;
+        activating_ = load;
         load->progress_ = 1.f;
         load->done_ = true;
     }
@@ -85,7 +90,11 @@ void SceneManager::processPendingLoad() {
     if (!pendingLoad_) return;
     const std::string name = *pendingLoad_;
     pendingLoad_.reset();
-    switchTo(name);
+    const bool loaded = switchTo(name);
+    // The file is only built at the switch; a broken one fails the load that asked for it.
+    if (activating_ && activating_->sceneName_ == name)
+        activating_->failed_ = !loaded;
+    activating_.reset();
 }
 
 bool SceneManager::loadSceneNow(std::string_view name) { return switchTo(std::string(name)); }
@@ -125,9 +134,15 @@ bool SceneManager::switchTo(const std::string& name) {
     active_ = raw;
     for (auto& hook : loadedHooks_) hook(*raw);
     raw->loaded_ = true;
-    for (std::size_t i = 0; i < raw->roots_.size(); ++i) {
-        SceneObject* root = raw->roots_[i].get();
-        if (root->activeSelf() && !root->destroyQueued()) root->activateHierarchy();
+    // Waking may move a root out of this scene (kept across loads) or spawn new ones, so walk a
+    // copy of the list; waking twice does nothing.
+    std::vector<Ref<SceneObject>> waking;
+    for (auto& r : raw->roots_)
+        waking.emplace_back(r.get());
+    for (auto& ref : waking) {
+        SceneObject* root = ref.get();
+        if (root && root->activeInHierarchy())
+            root->activateHierarchy();
     }
     return true;
 }
@@ -138,14 +153,23 @@ void SceneManager::unload(Scene& scene) {
         for (auto& c : o.components_) lifecycle.destroy(*c);
         for (auto& child : o.children_) finish(*child);
     };
-    for (auto& root : scene.roots_) {
-        if (root->activeInHierarchy()) root->deactivateHierarchy();
-    }
-    for (auto& root : scene.roots_) {
-        root->markDestroyed();
-        finish(*root);
-    }
+    // Nothing wakes in a scene that is going: what its last callbacks spawn goes with it unseen.
+    // They may still spawn, so walk a copy of the roots.
     scene.loaded_ = false;
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& root : scene.roots_)
+        roots.emplace_back(root.get());
+    for (auto& ref : roots) {
+        SceneObject* root = ref.raw();
+        if (root && root->activeInHierarchy())
+            root->deactivateHierarchy();
+    }
+    for (auto& ref : roots) {
+        if (SceneObject* root = ref.raw()) {
+            root->markDestroyed();
+            finish(*root);
+        }
+    }
     scene.roots_.clear();
     if (active_ == &scene) active_ = nullptr;
 }
@@ -166,15 +190,28 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
 }
 
 SceneObject* SceneManager::find(std::string_view path) const {
+    for (Scene* s : loadedScenes()) {
+        if (SceneObject* found = findIn(*s, path))
+            return found;
+    }
+    return nullptr;
+}
+
+SceneObject* SceneManager::findKept(std::string_view path) const {
+    return findIn(*persistent_, path);
+}
+
+SceneObject* SceneManager::findIn(const Scene& scene, std::string_view path) {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (Scene* s : loadedScenes()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i) {
-            SceneObject* root = s->root(i);
-            if (root->destroyQueued() || root->name() != first) continue;
-            if (slash == std::string_view::npos) return root;
-            if (SceneObject* found = root->findDescendant(path.substr(slash + 1))) return found;
-        }
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+        SceneObject* root = scene.root(i);
+        if (root->destroyQueued() || root->name() != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (SceneObject* found = root->findDescendant(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -280,16 +317,46 @@ void SceneManager::destroyNow(SceneObject& object) {
         object.deactivateHierarchy();
     }
     std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
-        for (auto& c : o.components_) lifecycle.destroy(*c);
-        for (auto& child : o.children_) finish(*child);
+        if (o.finished_)
+            return;  // a part destroyed on its own earlier in this round
+        o.finished_ = true;
+        for (auto& c : o.components_)
+            lifecycle.destroy(*c);
+        for (auto& child : o.children_)
+            finish(*child);
     };
     finish(object);
+    // Freed by one sweep of each list after the round: erasing objects one at a time made
+    // destroying many at once quadratic.
     if (object.parent_) {
-        object.parent_->detachChild(&object);  // frees it
+        sweepParents_.emplace_back(object.parent_);
     } else if (object.scene_) {
-        auto& roots = object.scene_->roots_;
-        std::erase_if(roots, [&](auto& p) { return p.get() == &object; });
+        sweepScenes_.push_back(object.scene_);
     }
+}
+
+void SceneManager::sweepFinished() {
+    auto finished = [](const std::unique_ptr<SceneObject>& o) { return o->finished_; };
+    auto byAddress = [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+        return a.raw() < b.raw();
+    };
+    std::sort(sweepParents_.begin(), sweepParents_.end(), byAddress);
+    auto same = [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+        return a.raw() == b.raw();
+    };
+    sweepParents_.erase(std::unique(sweepParents_.begin(), sweepParents_.end(), same),
+                        sweepParents_.end());
+    for (auto& ref : sweepParents_) {
+        // A parent freed earlier in this sweep took its children with it.
+        if (SceneObject* parent = ref.raw())
+            std::erase_if(parent->children_, finished);
+    }
+    std::sort(sweepScenes_.begin(), sweepScenes_.end());
+    sweepScenes_.erase(std::unique(sweepScenes_.begin(), sweepScenes_.end()), sweepScenes_.end());
+    for (Scene* scene : sweepScenes_)
+        std::erase_if(scene->roots_, finished);
+    sweepParents_.clear();
+    sweepScenes_.clear();
 }
 
 void SceneManager::destroyNow(Component& component) {
@@ -314,17 +381,24 @@ void SceneManager::flushDestroyQueue(double now) {
         for (auto& p : due) {
             // Something freed already (a child of an object destroyed first) has nothing left
             // to do; a delayed destroy of something destroyed meanwhile neither.
+            // Something finished already in this round (a child of an object destroyed first)
+            // waits for the sweep.
             if (SceneObject* object = p.object.raw()) {
                 if (!p.dueNow && !object->alive()) continue;
+                if (object->finished_)
+                    continue;
                 object->markDestroyed();
                 destroyNow(*object);
             } else if (Component* component = p.component.raw()) {
                 if (!p.dueNow && !component->alive()) continue;
+                if (component->object_->finished_)
+                    continue;
                 component->destroyQueued_ = true;
                 component->markDead();
                 destroyNow(*component);
             }
         }
+        sweepFinished();
     }
 }
 

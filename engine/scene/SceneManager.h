@@ -65,6 +65,8 @@ public:
 
     // Objects by path ("Canvas/Dialogs/Pause") across the loaded scenes, inactive ones included.
     SceneObject* find(std::string_view path) const;
+    // The same among the objects kept across loads only.
+    SceneObject* findKept(std::string_view path) const;
 
     template <class T>
     T* findFirst(bool includeInactive = false) const;
@@ -100,7 +102,9 @@ private:
     void unload(Scene& scene);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
+    void sweepFinished();
     void placeRoot(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    static SceneObject* findIn(const Scene& scene, std::string_view path);
 
     template <class T>
     static void collect(SceneObject& o, bool includeInactive, std::vector<T*>& out, bool firstOnly);
@@ -112,6 +116,7 @@ private:
     Scene* active_ = nullptr;
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    std::shared_ptr<AsyncLoad> activating_;  // the async load whose switch is pending
     std::vector<std::function<void(Scene&)>> loadedHooks_;
 
     struct PendingDestroy {
@@ -121,6 +126,8 @@ private:
         bool dueNow = true;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<Ref<SceneObject>> sweepParents_;  // lists with finished objects to free
+    std::vector<Scene*> sweepScenes_;
 };
 
 template <class T>

@@ -87,6 +87,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
+    bool finished_ = false;  // its onDestroy callbacks ran; freed at the end of the flush round
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     Transform transform_;

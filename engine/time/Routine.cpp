@@ -80,15 +80,18 @@ void RoutineScheduler::stopEverything() {
     collect();
 }
 
+// A routine whose owner was destroyed has ended, even before the end of the frame frees it.
+bool RoutineScheduler::live(const Entry& e) {
+    return !e.stopped && !e.handle.done() && e.ownerRef;
+}
+
 bool RoutineScheduler::running(RoutineHandle handle) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->id == handle.id && !e->stopped && !e->handle.done();
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& e) { return e->id == handle.id && live(*e); });
 }
 
 std::size_t RoutineScheduler::count() const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [](const auto& e) { return !e->stopped && !e->handle.done(); });
+    return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return live(*e); });
 }
 
 bool RoutineScheduler::due(const Entry& entry, bool endOfFramePhase) const {

@@ -168,6 +168,7 @@ private:
         bool running = false;
     };
 
+    static bool live(const Entry& entry);
     bool due(const Entry& entry, bool endOfFramePhase) const;
     void resume(Entry& entry);
     void collect();

@@ -39,6 +39,7 @@ private:
     static bool later(const Entry& a, const Entry& b);
 
     std::vector<Entry> heap_;
+    std::vector<Entry> deferred_;  // due, but scheduled in the frame that is firing
     std::uint64_t nextOrder_ = 0;
 };
 

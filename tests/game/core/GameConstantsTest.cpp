@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Engine.h"
 #include "game/core/GameConstants.h"
+#include "tests/support/AssetFolder.h"
 
 using game::GameConstants;
 
@@ -20,4 +22,26 @@ TEST(GameConstants, FreshRunStartsInDayMode) {
     EXPECT_EQ(GameConstants::gameplayModeID, 0);
     EXPECT_FALSE(GameConstants::Paused());
     EXPECT_EQ(GameConstants::Level(), 1);
+}
+
+// The flags are run-wide: loading scenes, even the same one again, leaves them as they were.
+TEST(GameConstants, FlagsSurviveSceneLoads) {
+    GameConstants::ResetForNewRun();
+    engine::testing::AssetFolder assets;
+    assets.scene("MainMenu", R"({ "objects": [ { "name": "Menu" } ] })");
+    assets.scene("Gameplay", R"({ "objects": [ { "name": "Level" } ] })");
+    engine::Engine engine(engine::Engine::Options{assets.path()});
+    ASSERT_TRUE(engine::scenes().loadSceneNow("MainMenu"));
+    GameConstants::gameplayModeID = 2;
+    GameConstants::Paused(true);
+    GameConstants::Level(4);
+    for (const char* scene : {"Gameplay", "Gameplay", "MainMenu"}) {
+        engine::scenes().loadScene(scene);
+        engine.runFrame(1.0 / 60);
+        EXPECT_EQ(engine::scenes().activeSceneName(), scene);
+        EXPECT_EQ(GameConstants::gameplayModeID, 2);
+        EXPECT_TRUE(GameConstants::Paused());
+        EXPECT_EQ(GameConstants::Level(), 4);
+    }
+    GameConstants::ResetForNewRun();
 }
