@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/services/Application.h"
+#include "engine/services/LocalNotifications.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/Ads_Analytics.h"
 #include "game/ads/Ads_Handler.h"
@@ -14,7 +16,14 @@
 #include "game/core/GameConstant.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SoundManager.h"
+#include "game/frontend/ControlSettings.h"
+#include "game/frontend/DailyRewardNew.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/Loading.h"
+#include "game/frontend/MainMenuController.h"
+#include "game/frontend/ModeSelection.h"
 #include "game/rewards/RewardedInterPanel.h"
+#include "game/rewards/RewardedVideo.h"
 
 namespace game {
 
@@ -33,6 +42,13 @@ void registerGameComponents() {
     r.add<Ads_Handler>("Ads_Handler");
     r.add<HandleNativeAd>("HandleNativeAd");
     r.add<RewardedInterPanel>("RewardedInterPanel");
+    r.add<Loading>("Loading");
+    r.add<MainMenuController>("MainMenuController");
+    r.add<DailyRewardNew>("DailyRewardNew");
+    r.add<LevelSelection>("LevelSelection");
+    r.add<ModeSelection>("ModeSelection");
+    r.add<ControlSettings>("ControlSettings");
+    r.add<RewardedVideo>("RewardedVideo");
 }
 
 void resetGameState() {
@@ -42,6 +58,12 @@ void resetGameState() {
     AdsManagerWrapper::Instance.reset();
     Ads_Analytics::Instance.reset();
     AppOpen::ResetForNewRun();
+    MainMenuController::_instance.reset();
+    LevelSelection::_instance.reset();
+    ModeSelection::_instance.reset();
+    ControlSettings::_instance.reset();
+    engine::Application::resetForNewRun();
+    engine::LocalNotifications::resetForNewRun();
 }
 
 }  // namespace game
