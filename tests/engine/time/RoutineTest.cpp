@@ -91,35 +91,33 @@ TEST_F(Routines, RunsToItsFirstWaitInsideTheCall) {
     EXPECT_EQ(trace(), (Lines{"o.before"}));
 }
 
-// Each routine starts from its owner's update; the story shows where in the frames it resumes.
+// Each routine starts from its owner's update in frame 1; the owner's story over three frames
+// shows where the routine resumes. The "holds-later" condition comes true after frame 2.
 TEST_F(Routines, EachWaitResumesInItsPhaseOfTheFrame) {
     bool flag = false;
+    const Lines started{"fixedUpdate", "update", "before", "lateUpdate"};
+    const Lines quiet{"fixedUpdate", "update", "lateUpdate"};
+    const Lines resumedInRoutinePhase{"fixedUpdate", "update", "resumed", "lateUpdate"};
     struct Case {
         const char* label;
         std::function<Routine(std::string)> routine;
-        Lines story;  // two frames
+        std::vector<Lines> frames;
     } cases[] = {
         {"next-frame",
          [](std::string l) { return waitOnce(l, NextFrame{}); },
-         {"fixedUpdate", "update", "before", "lateUpdate",  //
-          "fixedUpdate", "update", "resumed", "lateUpdate"}},
+         {started, resumedInRoutinePhase, quiet}},
         {"zero-seconds",
          [](std::string l) { return waitOnce(l, WaitSeconds{0.f}); },
-         {"fixedUpdate", "update", "before", "lateUpdate",  //
-          "fixedUpdate", "update", "resumed", "lateUpdate"}},
+         {started, resumedInRoutinePhase, quiet}},
         {"end-of-frame",
          [](std::string l) { return waitOnce(l, EndOfFrame{}); },
-         {"fixedUpdate", "update", "before", "lateUpdate", "resumed",  //
-          "fixedUpdate", "update", "lateUpdate"}},
+         {{"fixedUpdate", "update", "before", "lateUpdate", "resumed"}, quiet, quiet}},
         {"holds-already",
          [](std::string l) { return waitOnce(l, WaitUntil{[] { return true; }}); },
-         {"fixedUpdate", "update", "before", "resumed", "lateUpdate",  //
-          "fixedUpdate", "update", "lateUpdate"}},
+         {{"fixedUpdate", "update", "before", "resumed", "lateUpdate"}, quiet, quiet}},
         {"holds-later",
          [&flag](std::string l) { return waitOnce(l, WaitUntil{[&flag] { return flag; }}); },
-         {"fixedUpdate", "update", "before", "lateUpdate",  //
-          "fixedUpdate", "update", "lateUpdate",            //
-          "fixedUpdate", "update", "resumed", "lateUpdate"}},
+         {started, quiet, resumedInRoutinePhase}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -131,9 +129,11 @@ TEST_F(Routines, EachWaitResumesInItsPhaseOfTheFrame) {
         };
         frames(2);
         flag = true;
-        if (c.story.size() > 8)
-            frames(1);
-        EXPECT_EQ(traceOf(c.label), c.story);
+        frames(1);
+        Lines story;
+        for (const auto& f : c.frames)
+            story.insert(story.end(), f.begin(), f.end());
+        EXPECT_EQ(traceOf(c.label), story);
         scenes().destroy(o.object());
     }
 }
