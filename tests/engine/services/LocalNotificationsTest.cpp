@@ -4,8 +4,12 @@
 
 #include <fstream>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
 #include "engine/services/LocalClock.h"
+#include "engine/services/NotificationToast.h"
+#include "engine/ui/TextLabel.h"
 #include "tests/support/AssetFolder.h"
 
 namespace {
@@ -72,6 +76,28 @@ TEST_F(LocalNotificationsTest, ABrokenFileLosesOnlyItsRemindersAndSaysWhichFile)
     LocalNotifications::schedule(reminder(), 60);
     LocalClock::advance(60);
     EXPECT_EQ(LocalNotifications::takeDue().size(), 1u) << "the file is usable again";
+}
+
+TEST_F(LocalNotificationsTest, ADueReminderComesUpAsAToastOverTheFirstSceneOnly) {
+    LocalNotifications::install(folder.path() / "data");
+    LocalNotifications::schedule(reminder(), 3600);
+    LocalClock::advance(7200);
+    folder.scene("First", R"({ "objects": [ { "name": "Title" } ] })");
+    folder.scene("Second", R"({ "objects": [ { "name": "Menu" } ] })");
+    engine::Engine engine(engine::Engine::Options{folder.path()});
+    engine::registerEngineComponents();
+    engine::showDueNotificationsAtFirstScene(engine);
+    ASSERT_TRUE(engine.scenes().loadSceneNow("First"));
+    auto* text = engine.scenes().find("Notification Toast/Card/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getComponent<engine::TextLabel>()->text,
+              "YOUR DAILY REWARD IS READY\nCLICK HERE TO CLAIM");
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Second"));
+    EXPECT_NE(engine.scenes().find("Notification Toast"), nullptr) << "it stays over the load";
+    for (int i = 0; i < 60 * 7; ++i)
+        engine.runFrame(1.0 / 60);
+    EXPECT_EQ(engine.scenes().find("Notification Toast"), nullptr) << "and goes after a while";
+    EXPECT_TRUE(LocalNotifications::takeDue().empty());
 }
 
 TEST(LocalDateTimeText, TheLocaleFormReadsBackAndSoDoesTheGeneralForm) {
