@@ -16,6 +16,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
+#include "game/frontend/FrontendSetup.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,7 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     engine::installPhysics(engine);
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
+    game::setUpFrontend(engine, cmd.dataDir, headless);
     return true;
 }
 

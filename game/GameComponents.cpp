@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/services/Application.h"
+#include "engine/services/LocalNotifications.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/Ads_Analytics.h"
 #include "game/ads/Ads_Handler.h"
@@ -22,7 +24,14 @@
 #include "game/core/SoundManager.h"
 #include "game/course/NonGroundSurface.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/frontend/ControlSettings.h"
+#include "game/frontend/DailyRewardNew.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/Loading.h"
+#include "game/frontend/MainMenuController.h"
+#include "game/frontend/ModeSelection.h"
 #include "game/rewards/RewardedInterPanel.h"
+#include "game/rewards/RewardedVideo.h"
 #include "game/rewards/RewardedVideoManger.h"
 
 namespace game {
@@ -51,6 +60,13 @@ void registerGameComponents() {
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<RewardedVideoManger>("RewardedVideoManger");
+    r.add<Loading>("Loading");
+    r.add<MainMenuController>("MainMenuController");
+    r.add<DailyRewardNew>("DailyRewardNew");
+    r.add<LevelSelection>("LevelSelection");
+    r.add<ModeSelection>("ModeSelection");
+    r.add<ControlSettings>("ControlSettings");
+    r.add<RewardedVideo>("RewardedVideo");
 }
 
 void resetGameState() {
@@ -63,6 +79,12 @@ void resetGameState() {
     GamePlayManager::ResetForNewRun();
     GamePlayUIManager::ResetForNewRun();
     RewardedVideoManger::ResetForNewRun();
+    MainMenuController::_instance.reset();
+    LevelSelection::_instance.reset();
+    ModeSelection::_instance.reset();
+    ControlSettings::_instance.reset();
+    engine::Application::resetForNewRun();
+    engine::LocalNotifications::resetForNewRun();
 }
 
 }  // namespace game

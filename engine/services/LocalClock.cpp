@@ -1,7 +1,10 @@
 #include "engine/services/LocalClock.h"
 
-#include <ctime>
 #include <fmt/format.h>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "engine/platform/Engine.h"
 
@@ -63,11 +66,76 @@ std::optional<LocalDateTime> LocalDateTime::parseIso(const std::string& text) {
     return t;
 }
 
-long LocalDateTime::daysSinceEpoch() const { return daysFromCivil(year, month, day); }
+long LocalDateTime::daysSinceEpoch() const {
+    return daysFromCivil(year, month, day);
+}
+
+long long LocalDateTime::secondsSinceEpoch() const {
+    return static_cast<long long>(daysSinceEpoch()) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+namespace {
+
+std::locale deviceLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
+bool inRange(const std::tm& t) {
+    return t.tm_mon >= 0 && t.tm_mon < 12 && t.tm_mday >= 1 && t.tm_mday <= 31 && t.tm_hour >= 0 &&
+           t.tm_hour < 24 && t.tm_min >= 0 && t.tm_min < 60 && t.tm_sec >= 0 && t.tm_sec <= 60;
+}
+
+std::optional<LocalDateTime> parseWith(const std::string& text, const std::locale& locale,
+                                       const char* format) {
+    std::tm t{};
+    t.tm_mday = 0;
+    std::istringstream in(text);
+    in.imbue(locale);
+    in >> std::get_time(&t, format);
+    if (in.fail() || !inRange(t))
+        return std::nullopt;
+    in >> std::ws;
+    if (!in.eof())
+        return std::nullopt;
+    int year = t.tm_year + 1900;
+    if (year < 100)
+        year += 2000;  // a two-digit year of a short date
+    return LocalDateTime{year, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+}  // namespace
+
+std::string LocalDateTime::localeText() const {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    std::ostringstream out;
+    out.imbue(deviceLocale());
+    out << std::put_time(&t, "%x %X");
+    return out.str();
+}
+
+std::optional<LocalDateTime> LocalDateTime::parseLocale(const std::string& text) {
+    if (auto t = parseWith(text, deviceLocale(), "%x %X"))
+        return t;
+    // The general form of the locale-independent culture, with and without a 12-hour clock.
+    for (const char* format : {"%m/%d/%Y %H:%M:%S", "%m/%d/%Y %I:%M:%S %p"}) {
+        if (auto t = parseWith(text, std::locale::classic(), format))
+            return t;
+    }
+    return std::nullopt;
+}
 
 LocalDateTime LocalDateTime::plusSeconds(long long seconds) const {
-    long long total = static_cast<long long>(daysSinceEpoch()) * 86400 + hour * 3600 +
-                      minute * 60 + second + seconds;
+    long long total = secondsSinceEpoch() + seconds;
     long days = static_cast<long>(total >= 0 ? total / 86400 : (total - 86399) / 86400);
     long long rest = total - static_cast<long long>(days) * 86400;
     LocalDateTime out;
@@ -81,7 +149,8 @@ LocalDateTime LocalDateTime::plusSeconds(long long seconds) const {
 LocalDateTime LocalClock::now() {
     auto& s = state();
     if (s.fixed) {
-        const double real = Engine::exists() ? Engine::current().time().realtimeSinceStartup() : 0.0;
+        const double real =
+            Engine::exists() ? Engine::current().time().realtimeSinceStartup() : 0.0;
         return s.start.plusSeconds(static_cast<long long>(real - s.startRealtime));
     }
     const std::time_t t = std::time(nullptr);
@@ -98,13 +167,18 @@ void LocalClock::setFixed(const LocalDateTime& start) {
     s.startRealtime = Engine::exists() ? Engine::current().time().realtimeSinceStartup() : 0.0;
 }
 
-void LocalClock::useDeviceClock() { state().fixed = false; }
+void LocalClock::useDeviceClock() {
+    state().fixed = false;
+}
 
-bool LocalClock::fixed() { return state().fixed; }
+bool LocalClock::fixed() {
+    return state().fixed;
+}
 
 void LocalClock::advance(long long seconds) {
     auto& s = state();
-    if (s.fixed) s.start = s.start.plusSeconds(seconds);
+    if (s.fixed)
+        s.start = s.start.plusSeconds(seconds);
 }
 
 }  // namespace engine

@@ -15,8 +15,14 @@ struct LocalDateTime {
     // "2026-12-23T10:00:00", the form the game stores; locale-independent.
     std::string iso() const;
     static std::optional<LocalDateTime> parseIso(const std::string& text);
+    // The device locale's general form: its short date, then its long time. Older saves hold
+    // this, and it breaks when the player changes the phone's language.
+    std::string localeText() const;
+    // Read back with the device locale (and the locale-independent general form).
+    static std::optional<LocalDateTime> parseLocale(const std::string& text);
     // The date only, as a day count, for "is it a later calendar day?".
     long daysSinceEpoch() const;
+    long long secondsSinceEpoch() const;
     LocalDateTime plusSeconds(long long seconds) const;
 };
 

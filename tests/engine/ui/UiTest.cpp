@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
