@@ -29,6 +29,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
+#include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
@@ -67,6 +68,7 @@ void registerGameComponents() {
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
     r.add<RewardedVideo>("RewardedVideo");
+    wireMenuRewardHooks();
 }
 
 void resetGameState() {

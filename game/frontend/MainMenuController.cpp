@@ -113,6 +113,13 @@ void MainMenuController::OnBtnSettings() {
     }
 }
 
+void MainMenuController::CloseOffer(int rewardType) {
+    if (engine::SceneObject* dialog = offerDialog(rewardType))
+        dialog->setActive(false);
+    if (engine::SceneObject* panel = mainPanel.get())
+        panel->setActive(true);
+}
+
 engine::SceneObject* MainMenuController::offerDialog(int rewardType) const {
     switch (rewardType) {
         case 1:

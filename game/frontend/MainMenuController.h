@@ -48,6 +48,8 @@ class MainMenuController : public engine::Component {
     void OnBtnPrivacyPolicy() {}
     void OnBtnAgree() {}
     void loginRewardClaim();
+    // A reward of this type was granted: its offer dialog goes and the main panel comes back.
+    void CloseOffer(int rewardType);
 
     // The offer dialog of a reward type 1-5 (steering, tilt, night, rain, unlimited fuel).
     engine::SceneObject* offerDialog(int rewardType) const;

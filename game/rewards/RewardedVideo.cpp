@@ -8,29 +8,13 @@
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/frontend/MainMenuController.h"
+#include "game/rewards/RewardUnlocks.h"
 #include "game/storage/PrefKeys.h"
 
 namespace game {
 namespace {
 
 constexpr int kLastLevel = 10;
-
-const char* unlockLine(int type) {
-    switch (type) {
-        case 1:
-            return "**** steering wheel unlocked ****";
-        case 2:
-            return "**** tilt controls unlocked ****";
-        case 3:
-            return "**** night mode unlocked ****";
-        case 4:
-            return "**** rain mode unlocked ****";
-        case 5:
-            return "**** unlimited petrol unlocked ****";
-        default:
-            return nullptr;
-    }
-}
 
 bool rewardedReady() {
     auto* ads = AdsManagerWrapper::Instance.get();
@@ -121,15 +105,11 @@ void RewardedVideo::grantUnlock(int type) {
     const PrefKey<int>* key = PrefKeys::unlockedByReward(type);
     if (!key)
         return;
-    engine::Log::info(unlockLine(type));
+    engine::Log::info(rewardUnlockLine(type));
     key->set(1);
     MainMenuController* menu = refMainMenuController.get();
-    if (!menu)
-        return;
-    if (engine::SceneObject* dialog = menu->offerDialog(type))
-        dialog->setActive(false);
-    if (engine::SceneObject* panel = menu->mainPanel.get())
-        panel->setActive(true);
+    if (menu)
+        menu->CloseOffer(type);
 }
 
 }  // namespace game

@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/services/Application.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/core/GamePlayUIManager.h"
 #include "game/rewards/MenuRewardHooks.h"
+#include "game/rewards/RewardUnlocks.h"
 #include "game/storage/PrefKeys.h"
 
 namespace game {
@@ -15,30 +17,6 @@ using engine::Log;
 using engine::Ref;
 
 namespace {
-
-// Rewarded adverts reach the player only in the phone builds.
-#if defined(__ANDROID__) || defined(PARKBUILDER_IOS)
-constexpr bool kMobilePlatform = true;
-#else
-constexpr bool kMobilePlatform = false;
-#endif
-
-const char* unlockLine(int rewardType) {
-    switch (rewardType) {
-        case 1:
-            return "**** steering wheel unlocked ****";
-        case 2:
-            return "**** tilt controls unlocked ****";
-        case 3:
-            return "**** night mode unlocked ****";
-        case 4:
-            return "**** rain mode unlocked ****";
-        case 5:
-            return "**** unlimited petrol unlocked ****";
-        default:
-            return nullptr;
-    }
-}
 
 // The extra time comes with a full tank, whichever of the two videos was watched.
 void grantTimeAndFuel() {
@@ -123,7 +101,8 @@ void RewardedVideoManger::CompleteReward() {
 void RewardedVideoManger::ShowVideo(int rewardID) {
     Log::error("Click steering video");
     rewardType_ = rewardID;
-    if (!kMobilePlatform) {
+    // Rewarded adverts reach the player only on a phone.
+    if (!engine::Application::isMobile()) {
         Log::info("**** main menu rewards ****");
         return;
     }
@@ -141,7 +120,7 @@ void RewardedVideoManger::ShowVideo(int rewardID) {
 // One watched video, one reward: the grant does not line up another advert for itself, which
 // would hand out the same unlock again and again and keep a countdown on screen.
 void RewardedVideoManger::GiveReward() {
-    const char* line = unlockLine(rewardType_);
+    const char* line = rewardUnlockLine(rewardType_);
     const PrefKey<int>* key = PrefKeys::unlockedByReward(rewardType_);
     if (!line || !key)
         return;
