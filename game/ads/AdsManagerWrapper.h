@@ -26,6 +26,17 @@ class AdsManagerWrapper : public engine::Component {
   public:
     using Reward = std::function<void()>;
 
+    // A grant that calls `method` on `owner` when the reward arrives, if the owner is still there
+    // (its scene may have gone while the advert played).
+    template <class T>
+    static Reward grantTo(T& owner, void (T::*method)()) {
+        engine::Ref<T> ref(&owner);
+        return [ref, method] {
+            if (T* o = ref.get())
+                (o->*method)();
+        };
+    }
+
     static inline engine::Ref<AdsManagerWrapper> Instance;
 
     bool InitSucceded = false;

@@ -83,11 +83,8 @@ void ModeSelection::ShowNightVideo() {
     auto* ads = AdsManagerWrapper::Instance.get();
     if (!ads)
         return;
-    engine::Ref<ModeSelection> self(this);
-    ads->ShowRewardedInterStitialHandler([self] {
-        if (self)
-            self->UnlockNightMode();
-    });
+    ads->ShowRewardedInterStitialHandler(
+        AdsManagerWrapper::grantTo(*this, &ModeSelection::UnlockNightMode));
 }
 
 void ModeSelection::UnlockNightMode() {
@@ -99,11 +96,8 @@ void ModeSelection::ShowRainVideo() {
     auto* ads = AdsManagerWrapper::Instance.get();
     if (!ads)
         return;
-    engine::Ref<ModeSelection> self(this);
-    ads->ShowRewardedInterStitialHandler([self] {
-        if (self)
-            self->UnlockRainMode();
-    });
+    ads->ShowRewardedInterStitialHandler(
+        AdsManagerWrapper::grantTo(*this, &ModeSelection::UnlockRainMode));
 }
 
 void ModeSelection::UnlockRainMode() {

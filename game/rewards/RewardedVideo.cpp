@@ -63,11 +63,7 @@ void RewardedVideo::ShowVideo(int rewardID) {
     auto* ads = AdsManagerWrapper::Instance.get();
     if (!ads)
         return;
-    engine::Ref<RewardedVideo> self(this);
-    ads->ShowRewardedVideo([self] {
-        if (self)
-            self->GiveReward();
-    });
+    ads->ShowRewardedVideo(AdsManagerWrapper::grantTo(*this, &RewardedVideo::GiveReward));
 }
 
 void RewardedVideo::GiveReward() {

@@ -68,11 +68,8 @@ bool RewardedVideoManger::IsLoaded() {
 void RewardedVideoManger::Show(engine::SceneObject* btn) {
     RewardedBtn = btn;
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) {
-        Ref<RewardedVideoManger> self(this);
-        ads->ShowRewardedVideo([self] {
-            if (self)
-                self->CompleteReward();
-        });
+        ads->ShowRewardedVideo(
+            AdsManagerWrapper::grantTo(*this, &RewardedVideoManger::CompleteReward));
     }
     RVshown = true;
 }
@@ -110,11 +107,8 @@ void RewardedVideoManger::ShowVideo(int rewardID) {
     AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
     if (!instance || !instance->IsLoaded() || !ads)
         return;
-    Ref<RewardedVideoManger> self(this);
-    ads->ShowRewardedInterStitialHandler([self] {
-        if (self)
-            self->GiveReward();
-    });
+    ads->ShowRewardedInterStitialHandler(
+        AdsManagerWrapper::grantTo(*this, &RewardedVideoManger::GiveReward));
 }
 
 // One watched video, one reward: the grant does not line up another advert for itself, which
@@ -133,11 +127,8 @@ void RewardedVideoManger::Unlock_AllControls() {
     AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
     if (!ads)
         return;
-    Ref<RewardedVideoManger> self(this);
-    ads->ShowRewardedInterStitialHandler([self] {
-        if (self)
-            self->ShowRewardedAllControls();
-    });
+    ads->ShowRewardedInterStitialHandler(
+        AdsManagerWrapper::grantTo(*this, &RewardedVideoManger::ShowRewardedAllControls));
 }
 
 void RewardedVideoManger::ShowRewardedAllControls() {
