@@ -19,6 +19,10 @@ class GameConstants {
     static bool LevelFailed() { return levelFailed; }
     static void LevelFailed(bool value) { levelFailed = value; }
 
+    // Play is frozen with this time scale, not 0, so that buttons and real-time routines stay live;
+    // it is resumed with 1.
+    static constexpr float kFreezeTimeScale = 0.0001f;
+
     // 0 day, 1 night, 2 rain; any other value is drawn as day.
     static inline int gameplayModeID = 0;
 

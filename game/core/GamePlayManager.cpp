@@ -24,7 +24,7 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr float kFrozen = 0.0001f;
+constexpr float kFrozen = GameConstants::kFreezeTimeScale;
 
 void setActive(const Ref<SceneObject>& o, bool active) {
     if (o)

@@ -23,7 +23,7 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr float kFrozen = 0.0001f;
+constexpr float kFrozen = GameConstants::kFreezeTimeScale;
 constexpr int kUnlimitedPetrolReward = 5;
 
 void setActive(const Ref<SceneObject>& o, bool active) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/platform/Engine.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GamePlayUIManager.h"
 #include "game/storage/PrefKeys.h"
 
@@ -98,7 +99,7 @@ void VehicleHitLevelFail::EmptyFuel() {
     Log::info("**** low fuel level failed ****");
     if (refGamePlayUIManager && refGamePlayUIManager->fuelDialog)
         refGamePlayUIManager->fuelDialog->setActive(true);
-    engine::gameTime().setTimeScale(0.0001f);
+    engine::gameTime().setTimeScale(GameConstants::kFreezeTimeScale);
 }
 
 void VehicleHitLevelFail::onCollisionEnter(const engine::Collision& collision) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/services/Application.h"
 #include "game/ads/AdsManagerWrapper.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GamePlayUIManager.h"
 #include "game/rewards/MenuRewardHooks.h"
 #include "game/rewards/RewardUnlocks.h"
@@ -140,7 +141,7 @@ void RewardedVideoManger::ShowRewardedAllControls() {
 void RewardedVideoManger::ShowPanel() {
     if (RewardPanel)
         RewardPanel->setActive(true);
-    engine::gameTime().setTimeScale(0.0001f);
+    engine::gameTime().setTimeScale(GameConstants::kFreezeTimeScale);
 }
 
 void RewardedVideoManger::OnNo() {
