@@ -22,9 +22,13 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/course/AnimateObject.h"
+#include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
 #include "game/course/CPAnim.h"
 #include "game/course/CheckPoint.h"
+#include "game/course/DummyBar.h"
+#include "game/course/EnableComponents.h"
 #include "game/course/EnableDisableObjects.h"
 #include "game/course/InvokeEventsOnEnable.h"
 #include "game/course/NonGroundSurface.h"
@@ -35,6 +39,7 @@
 #include "game/course/TargetLookAt.h"
 #include "game/course/TextureOffsetChagne.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/course/mainscript.h"
 #include "game/frontend/ControlSettings.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
@@ -92,6 +97,11 @@ void registerGameComponents() {
     r.add<InvokeEventsOnEnable>("InvokeEventsOnEnable");
     r.add<CPAnim>("CPAnim");
     r.add<AutoRotate>("AutoRotate");
+    r.add<AnimateObject>("AnimateObject");
+    r.add<AnimationDelay>("AnimationDelay");
+    r.add<DummyBar>("DummyBar");
+    r.add<EnableComponents>("EnableComponents");
+    r.add<mainscript>("mainscript");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<Loading>("Loading");
     r.add<MainMenuController>("MainMenuController");
