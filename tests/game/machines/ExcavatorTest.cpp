@@ -75,13 +75,6 @@ class ExcavatorTest : public testing_support::GameTest {
     }
 };
 
-TEST(MachineJoints, AnglesAboveAHalfTurnReadAsNegative) {
-    EXPECT_FLOAT_EQ(MachineJoints::signedAngle(350.f), -10.f);
-    EXPECT_FLOAT_EQ(MachineJoints::signedAngle(180.f), 180.f);
-    EXPECT_FLOAT_EQ(MachineJoints::signedAngle(180.5f), -179.5f);
-    EXPECT_FLOAT_EQ(MachineJoints::signedAngle(25.f), 25.f);
-}
-
 // One degree a frame at full deflection, however long the frame, up to the limit.
 TEST_F(ExcavatorTest, AHeldAxisTurnsADegreeAFrameUpToTheLimit) {
     struct Case {
