@@ -226,3 +226,32 @@ TEST_F(ConvoyTest, TwoParksMountTheCarsOnTheTrailerAndTheThirdEndsTheLevel) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+constexpr const char* kTruckOnly = R"(
+    {"name": "Ramp"},
+    {"name": "Loader", "components": [
+      {"type": "ParkingManager"},
+      {"type": "TruckLoader", "vehicles": ["Truck"], "vehicleParkings": ["P0"], "ramp": "Ramp"}]},
+    {"name": "P0", "active": false},
+    {"name": "Truck", "position": [120, 5, 50], "components": [
+      {"type": "RigidBody", "useGravity": false}, {"type": "VehicleController"}],
+     "children": [{"name": "Model_Trailer", "children": [{"name": "Mount"}]}]}
+)";
+
+// A convoy of one is the truck alone: driven at once, and its park is the final one.
+TEST_F(ConvoyTest, ATruckAloneIsDrivenAtOnceAndItsParkEndsTheLevel) {
+    start(kTruckOnly);
+    EXPECT_TRUE(controllable("Truck"));
+    EXPECT_TRUE(find("P0").activeSelf());
+    component<ParkingManager>("Loader").OnParking();
+    runSeconds(3.1);
+    EXPECT_EQ(ear.heard, 1);
+    EXPECT_NE(engine().scenes().find("Ramp"), nullptr) << "nothing was mounted";
+    EXPECT_NE(find("Truck").getComponent<engine::VehicleController>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
