@@ -22,8 +22,24 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/course/AnimateObject.h"
+#include "game/course/AnimationDelay.h"
+#include "game/course/AutoRotate.h"
+#include "game/course/CPAnim.h"
+#include "game/course/CheckPoint.h"
+#include "game/course/DummyBar.h"
+#include "game/course/EnableComponents.h"
+#include "game/course/EnableDisableObjects.h"
+#include "game/course/InvokeEventsOnEnable.h"
 #include "game/course/NonGroundSurface.h"
+#include "game/course/Parking.h"
+#include "game/course/ParkingCollider.h"
+#include "game/course/ParkingManager.h"
+#include "game/course/PointerTarget.h"
+#include "game/course/TargetLookAt.h"
+#include "game/course/TextureOffsetChagne.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/course/mainscript.h"
 #include "game/frontend/ControlSettings.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
@@ -31,6 +47,11 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/machines/Dumper.h"
+#include "game/machines/Excavator.h"
+#include "game/machines/ExcavatorDetector.h"
+#include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
 #include "game/rewards/RewardedVideoManger.h"
@@ -60,6 +81,27 @@ void registerGameComponents() {
     r.add<GameEndCamera>("GameEndCamera");
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
+    r.add<Dumper>("Dumper");
+    r.add<Excavator>("Excavator");
+    r.add<ExcavatorDetector>("ExcavatorDetector");
+    r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
+    r.add<TruckLoader>("TruckLoader");
+    r.add<ParkingCollider>("ParkingCollider");
+    r.add<ParkingManager>("ParkingManager");
+    r.add<Parking>("Parking");
+    r.add<CheckPoint>("CheckPoint");
+    r.add<PointerTarget>("PointerTarget");
+    r.add<TargetLookAt>("TargetLookAt");
+    r.add<TextureOffsetChagne>("TextureOffsetChagne");
+    r.add<EnableDisableObjects>("EnableDisableObjects");
+    r.add<InvokeEventsOnEnable>("InvokeEventsOnEnable");
+    r.add<CPAnim>("CPAnim");
+    r.add<AutoRotate>("AutoRotate");
+    r.add<AnimateObject>("AnimateObject");
+    r.add<AnimationDelay>("AnimationDelay");
+    r.add<DummyBar>("DummyBar");
+    r.add<EnableComponents>("EnableComponents");
+    r.add<mainscript>("mainscript");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<Loading>("Loading");
     r.add<MainMenuController>("MainMenuController");
@@ -69,6 +111,7 @@ void registerGameComponents() {
     r.add<ControlSettings>("ControlSettings");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
+    ParkingCollider::hookLevelReset();
 }
 
 void resetGameState() {
@@ -81,6 +124,7 @@ void resetGameState() {
     GamePlayManager::ResetForNewRun();
     GamePlayUIManager::ResetForNewRun();
     RewardedVideoManger::ResetForNewRun();
+    ParkingCollider::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component/Component.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+// The dumper: the two machine axes tilt its arm and its body, and its load volume counts the
+// items put into it. A full load either ends the level after an end-camera shot or releases the
+// machine towards its next destination.
+class Dumper : public engine::Component {
+  public:
+    engine::Ref<engine::SceneObject> arm;
+    engine::Ref<engine::SceneObject> body;
+    float angle_ArmMax = 0.f;
+    float angle_bodyMax = 0.f;
+    float angle_ArmMin = -90.f;
+    float angle_bodyMin = -80.f;
+    bool dropItems = true;
+    std::string dropableTag = "Rock";
+    engine::Ref<engine::SceneObject> items;
+    bool endLevelAfterDrop = true;
+    engine::Ref<engine::SceneObject> endCamera;
+    std::vector<engine::Ref<engine::SceneObject>> nextDestination;
+    engine::Ref<engine::SceneObject> dumperControls;
+    int itemCount = 0;
+    int destCount = 0;
+
+    // Seconds of the closing shot before the level counts as complete.
+    static constexpr float kEndShotSeconds = 5.f;
+
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    void RotateX(engine::Transform& joint, float rot, float maxAngle, float minAngle);
+    engine::Routine LevelEndCoroutine();
+
+    static void describe(engine::ClassBuilder<Dumper>& c);
+
+  private:
+    void loadComplete();
+    void releaseToNextDestination();
+};
+
+}  // namespace game
