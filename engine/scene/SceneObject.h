@@ -95,6 +95,12 @@ class SceneObject : public Object {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides a scene object that a scene may have left unset.
+inline void setActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get())
+        o->setActive(active);
+}
+
 }  // namespace engine
 
 #include "engine/scene/SceneObject.inl"

@@ -9,11 +9,6 @@
 namespace game {
 namespace {
 
-void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.get())
-        o->setActive(active);
-}
-
 void initializeAds(bool agreed) {
     if (auto* ads = AdsManagerWrapper::Instance.get())
         ads->initialize(agreed);

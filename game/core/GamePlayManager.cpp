@@ -21,15 +21,11 @@ namespace game {
 using engine::Log;
 using engine::Ref;
 using engine::SceneObject;
+using engine::setActive;
 
 namespace {
 
 constexpr float kFrozen = GameConstants::kFreezeTimeScale;
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
 
 // Two digits at least, a minus sign before them for a negative number.
 std::string twoDigits(int value) {

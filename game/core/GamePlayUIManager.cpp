@@ -20,16 +20,12 @@ namespace game {
 using engine::Log;
 using engine::Ref;
 using engine::SceneObject;
+using engine::setActive;
 
 namespace {
 
 constexpr float kFrozen = GameConstants::kFreezeTimeScale;
 constexpr int kUnlimitedPetrolReward = 5;
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
 
 void setTimeScale(float scale) {
     engine::gameTime().setTimeScale(scale);

@@ -90,15 +90,15 @@ void ControlSettings::setSchemeOpen(int scheme, bool open) {
 void ControlSettings::LockControls() {
     const bool steering = PrefKeys::Steering.get(0) != 0;
     setSchemeOpen(kSteeringWheel, steering);
-    setShown(steeringVideoBTN, !steering);
+    engine::setActive(steeringVideoBTN, !steering);
     if (steering)
-        setShown(steeringVideoText, false);
+        engine::setActive(steeringVideoText, false);
 
     const bool tilt = PrefKeys::Tilt.get(0) != 0;
     setSchemeOpen(kTilt, tilt);
-    setShown(tiltVideoBTN, !tilt);
+    engine::setActive(tiltVideoBTN, !tilt);
     if (tilt)
-        setShown(tiltVideoText, false);
+        engine::setActive(tiltVideoText, false);
 }
 
 // The old marker is found from the stored scheme and the new one from the pressed button, so
@@ -129,7 +129,7 @@ void ControlSettings::OnBtnBack() {
     playClick();
     object().setActive(false);
     if (engine::scenes().activeSceneName() == "MainMenu")
-        setShown(mainPanel, true);
+        engine::setActive(mainPanel, true);
 }
 
 void ControlSettings::UnlockSteering() {

@@ -51,7 +51,7 @@ void DailyRewardNew::start() {
     if (DateTimeNow.daysSinceEpoch() <= DateTimeLast.daysSinceEpoch())
         return;
     scheduleReminder();
-    setShown(dailyRewardPanel, true);
+    engine::setActive(dailyRewardPanel, true);
     storeNow();
 }
 
@@ -71,7 +71,7 @@ void DailyRewardNew::storeNow() {
 }
 
 void DailyRewardNew::dailyRewardComplete() {
-    setShown(dailyRewardPanel, false);
+    engine::setActive(dailyRewardPanel, false);
     if (PrefKeys::LevelOpened.get() == 0)
         PrefKeys::LevelOpened.set(1);
     PrefKeys::LevelOpened.set(std::min(PrefKeys::LevelOpened.get() + 1, kLevelCount));

@@ -68,14 +68,14 @@ void LevelSelection::SelectLevel(int level) {
 
 void LevelSelection::OnBtnSelect() {
     playClick();
-    setShown(loading, true);
+    engine::setActive(loading, true);
     engine::Log::info("**** showing native facebook ad ****");
     engine::Log::info("**** hiding medium rectangle banner and showing top banner ****");
 }
 
 void LevelSelection::OnBtnBack() {
     playClick();
-    setShown(modeScreen, true);
+    engine::setActive(modeScreen, true);
     object().setActive(false);
 }
 

@@ -81,13 +81,13 @@ void MainMenuController::start() {
 
 void MainMenuController::showLoginRewardIfUnclaimed() {
     if (PrefKeys::loginreward.get(0) != 1)
-        setShown(loginRewardPanel, true);
+        engine::setActive(loginRewardPanel, true);
 }
 
 void MainMenuController::update() {
     if (!engine::Engine::current().input().backPressed())
         return;
-    setShown(loginRewardPanel, false);
+    engine::setActive(loginRewardPanel, false);
     if (isShown(exitPanel) || isShown(settingsPanel))
         return;
     auto* ads = AdsManagerWrapper::Instance.get();
@@ -99,14 +99,14 @@ void MainMenuController::update() {
 
 void MainMenuController::OnBtnPlay() {
     playClick();
-    setShown(modeScreen, true);
+    engine::setActive(modeScreen, true);
     object().setActive(false);
 }
 
 void MainMenuController::OnBtnSettings() {
     playClick();
-    setShown(mainPanel, false);
-    setShown(settingsPanel, true);
+    engine::setActive(mainPanel, false);
+    engine::setActive(settingsPanel, true);
     if (engine::SceneObject* panel = settingsPanel.get()) {
         if (auto* settings = panel->getComponent<ControlSettings>())
             settings->LockControls();
@@ -140,7 +140,7 @@ engine::SceneObject* MainMenuController::offerDialog(int rewardType) const {
 // The offers go in a fixed order: the first reward still locked is the one put up.
 void MainMenuController::ShowSpecialOffer() {
     playClick();
-    setShown(mainPanel, false);
+    engine::setActive(mainPanel, false);
     for (const RewardUnlock& unlock : rewardUnlocks) {
         if (unlock.key->get(0) != 0)
             continue;
@@ -164,8 +164,8 @@ void MainMenuController::OnBtnExit() {
     if (auto* ads = AdsManagerWrapper::Instance.get())
         ads->ShowInterstitial();
     playClick();
-    setShown(mainPanel, false);
-    setShown(exitPanel, true);
+    engine::setActive(mainPanel, false);
+    engine::setActive(exitPanel, true);
     if (auto* analytics = Ads_Analytics::Instance.get())
         analytics->AppExitAd_Analytics();
 }
@@ -179,8 +179,8 @@ void MainMenuController::OnBtnYes() {
 
 void MainMenuController::OnBtnNo() {
     playClick();
-    setShown(exitPanel, false);
-    setShown(mainPanel, true);
+    engine::setActive(exitPanel, false);
+    engine::setActive(mainPanel, true);
     if (auto* analytics = Ads_Analytics::Instance.get())
         analytics->ExitNoBtn_Analytics();
 }
@@ -215,7 +215,7 @@ void MainMenuController::loginRewardClaim() {
     PrefKeys::loginreward.set(1);
     if (PrefKeys::LevelOpened.get() < 2)
         PrefKeys::LevelOpened.set(2);
-    setShown(loginRewardPanel, false);
+    engine::setActive(loginRewardPanel, false);
 }
 
 }  // namespace game

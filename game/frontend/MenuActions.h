@@ -6,15 +6,10 @@
 namespace game {
 
 // The small moves every menu screen makes: a button click through the run's sound manager, and
-// showing or hiding a scene object that the scene may have left unset.
+// asking whether a scene object the scene may have left unset is shown.
 inline void playClick() {
     if (SoundManager* sound = SoundManager::Instance.get())
         sound->PlayBtnClickSound();
-}
-
-inline void setShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.get())
-        o->setActive(shown);
 }
 
 inline bool isShown(const engine::Ref<engine::SceneObject>& object) {

@@ -54,13 +54,13 @@ void ModeSelection::setModeOpen(std::size_t index, bool open) {
 void ModeSelection::LockModes() {
     const bool night = PrefKeys::NightMode.get(0) != 0;
     setModeOpen(0, night);
-    setShown(nightVideoBTN, !night);
+    engine::setActive(nightVideoBTN, !night);
     if (!night)
         engine::Log::info("**** night mode locked ****");
 
     const bool rain = PrefKeys::RainMode.get(0) != 0;
     setModeOpen(1, rain);
-    setShown(rainVideoBTN, !rain);
+    engine::setActive(rainVideoBTN, !rain);
     if (!rain)
         engine::Log::info("**** rain mode lockded ****");
 }
@@ -69,13 +69,13 @@ void ModeSelection::LockModes() {
 void ModeSelection::SelectMode(int modeID) {
     playClick();
     GameConstants::gameplayModeID = modeID;
-    setShown(levelSelectionScren, true);
+    engine::setActive(levelSelectionScren, true);
     object().setActive(false);
 }
 
 void ModeSelection::LoadMainMenu() {
     playClick();
-    setShown(mainMenuScreen, true);
+    engine::setActive(mainMenuScreen, true);
     object().setActive(false);
 }
 
@@ -107,8 +107,8 @@ void ModeSelection::UnlockRainMode() {
 
 void ModeSelection::HideVideoNotAvailableDialog() {
     playClick();
-    setShown(videoNotAvailable, false);
-    setShown(backBTN, true);
+    engine::setActive(videoNotAvailable, false);
+    engine::setActive(backBTN, true);
 }
 
 }  // namespace game
