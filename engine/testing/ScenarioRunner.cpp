@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
+#include "engine/testing/AutopilotStep.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -452,6 +453,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("scene", checkScene);
     ScenarioRunner::registerCheck("timeScale", checkTimeScale);
     ScenarioRunner::registerCheck("field", checkField);
+    registerAutopilotStep();
     return true;
 }
 

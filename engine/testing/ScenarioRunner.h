@@ -22,7 +22,8 @@ class Component;
 //                { "expect": { "active": "Canvas/Modes" } } ] }
 //
 // Each step is one JSON object whose first key names its kind. Later subsystems add kinds of
-// their own with registerStep.
+// their own with registerStep. "drive" (AutopilotStep.h) drives a vehicle to an object through
+// its own driving inputs.
 class ScenarioRunner {
   public:
     struct Options {
