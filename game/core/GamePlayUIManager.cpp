@@ -35,11 +35,6 @@ SoundManager* sound() {
     return SoundManager::Instance.get();
 }
 
-void click() {
-    if (SoundManager* s = sound())
-        s->PlayBtnClickSound();
-}
-
 Ads_Analytics* analytics() {
     return Ads_Analytics::Instance.get();
 }
@@ -177,7 +172,7 @@ void GamePlayUIManager::MuteAudio(bool mute) {
 }
 
 void GamePlayUIManager::OnBtnOk() {
-    click();
+    SoundManager::Click();
     setActive(objectiveDialogue, false);
     showAllControls();
     if (PrefKeys::LevelNo.get() >= 2 && controls.size() > 2)
@@ -226,7 +221,7 @@ void GamePlayUIManager::OnBtnResume() {
     }
     if (SoundManager* s = sound())
         s->EnableAudioListener(true);
-    click();
+    SoundManager::Click();
     setTimeScale(1.f);
     setActive(pauseDailogue, false);
     setActive(pauseOnApplicationResume, false);
@@ -239,7 +234,7 @@ void GamePlayUIManager::OnBtnResume() {
 // Every way out of a level leaves the sound on and time running for the next scene.
 void GamePlayUIManager::leaveLevel() {
     MuteAudio(false);
-    click();
+    SoundManager::Click();
     if (SoundManager* s = sound())
         s->StopLevelEndSound();
     setTimeScale(1.f);
@@ -337,7 +332,7 @@ void GamePlayUIManager::ShowTimeUpVideo() {
 }
 
 void GamePlayUIManager::HideTimeupDialog() {
-    click();
+    SoundManager::Click();
     setActive(timeupDialog, false);
     failLevel();
 }
@@ -408,7 +403,7 @@ void GamePlayUIManager::ShowFuelVideo() {
 }
 
 void GamePlayUIManager::HideFuelDialog() {
-    click();
+    SoundManager::Click();
     setActive(fuelDialog, false);
     failLevel();
     Log::info("**** did not watch video, level failed ****");

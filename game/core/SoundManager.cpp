@@ -33,6 +33,11 @@ void SoundManager::describe(engine::ClassBuilder<SoundManager>& c) {
              "Switch every audio listener on or off");
 }
 
+void SoundManager::Click() {
+    if (SoundManager* manager = Instance.get())
+        manager->PlayBtnClickSound();
+}
+
 void SoundManager::ResetForNewRun() {
     Instance.reset();
 }

@@ -44,6 +44,8 @@ class SoundManager : public engine::Component {
 
     static void describe(engine::ClassBuilder<SoundManager>& c);
     static void ResetForNewRun();
+    // The button click of the run's manager, if there is one yet: every button sounds through it.
+    static void Click();
 
   private:
     // Scenes and buttons name clips by asset path ("sounds/drill").

@@ -104,7 +104,7 @@ void ControlSettings::LockControls() {
 // The old marker is found from the stored scheme and the new one from the pressed button, so
 // the pressed button must be the scheme image's own object.
 void ControlSettings::SelectControl(int control) {
-    playClick();
+    SoundManager::Click();
     currentControl = PrefKeys::Controls.get();
     showFirstChild(marker(currentControl), false);
     PrefKeys::Controls.set(control);
@@ -126,7 +126,7 @@ void ControlSettings::ControlVolume(float volume) {
 }
 
 void ControlSettings::OnBtnBack() {
-    playClick();
+    SoundManager::Click();
     object().setActive(false);
     if (engine::scenes().activeSceneName() == "MainMenu")
         engine::setActive(mainPanel, true);

@@ -61,20 +61,20 @@ void LevelSelection::start() {
 }
 
 void LevelSelection::SelectLevel(int level) {
-    playClick();
+    SoundManager::Click();
     PrefKeys::LevelNo.set(level);
     OnBtnSelect();
 }
 
 void LevelSelection::OnBtnSelect() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(loading, true);
     engine::Log::info("**** showing native facebook ad ****");
     engine::Log::info("**** hiding medium rectangle banner and showing top banner ****");
 }
 
 void LevelSelection::OnBtnBack() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(modeScreen, true);
     object().setActive(false);
 }

@@ -98,13 +98,13 @@ void MainMenuController::update() {
 }
 
 void MainMenuController::OnBtnPlay() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(modeScreen, true);
     object().setActive(false);
 }
 
 void MainMenuController::OnBtnSettings() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(mainPanel, false);
     engine::setActive(settingsPanel, true);
     if (engine::SceneObject* panel = settingsPanel.get()) {
@@ -139,7 +139,7 @@ engine::SceneObject* MainMenuController::offerDialog(int rewardType) const {
 
 // The offers go in a fixed order: the first reward still locked is the one put up.
 void MainMenuController::ShowSpecialOffer() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(mainPanel, false);
     for (const RewardUnlock& unlock : rewardUnlocks) {
         if (unlock.key->get(0) != 0)
@@ -152,7 +152,7 @@ void MainMenuController::ShowSpecialOffer() {
 }
 
 void MainMenuController::NoThanks() {
-    playClick();
+    SoundManager::Click();
     for (int type = 1; type <= 5; ++type) {
         if (engine::SceneObject* dialog = offerDialog(type))
             dialog->setActive(false);
@@ -163,7 +163,7 @@ void MainMenuController::NoThanks() {
 void MainMenuController::OnBtnExit() {
     if (auto* ads = AdsManagerWrapper::Instance.get())
         ads->ShowInterstitial();
-    playClick();
+    SoundManager::Click();
     engine::setActive(mainPanel, false);
     engine::setActive(exitPanel, true);
     if (auto* analytics = Ads_Analytics::Instance.get())
@@ -171,14 +171,14 @@ void MainMenuController::OnBtnExit() {
 }
 
 void MainMenuController::OnBtnYes() {
-    playClick();
+    SoundManager::Click();
     engine::Application::quit();
     if (auto* analytics = Ads_Analytics::Instance.get())
         analytics->ExitYesBtn_Analytics();
 }
 
 void MainMenuController::OnBtnNo() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(exitPanel, false);
     engine::setActive(mainPanel, true);
     if (auto* analytics = Ads_Analytics::Instance.get())
@@ -186,12 +186,12 @@ void MainMenuController::OnBtnNo() {
 }
 
 void MainMenuController::OnBtnMoreApps() {
-    playClick();
+    SoundManager::Click();
     openStorePage("moreGames");
 }
 
 void MainMenuController::OnBtnRateUs() {
-    playClick();
+    SoundManager::Click();
     openStorePage("rateUs");
 }
 

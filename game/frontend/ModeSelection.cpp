@@ -67,14 +67,14 @@ void ModeSelection::LockModes() {
 
 // A locked mode cannot be chosen only because its button cannot be pressed.
 void ModeSelection::SelectMode(int modeID) {
-    playClick();
+    SoundManager::Click();
     GameConstants::gameplayModeID = modeID;
     engine::setActive(levelSelectionScren, true);
     object().setActive(false);
 }
 
 void ModeSelection::LoadMainMenu() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(mainMenuScreen, true);
     object().setActive(false);
 }
@@ -106,7 +106,7 @@ void ModeSelection::UnlockRainMode() {
 }
 
 void ModeSelection::HideVideoNotAvailableDialog() {
-    playClick();
+    SoundManager::Click();
     engine::setActive(videoNotAvailable, false);
     engine::setActive(backBTN, true);
 }
