@@ -30,8 +30,11 @@ void RigidBody::applyMassProperties() {
     btRigidBody& b = *body_;
     int flags = b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (isKinematic) {
-        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(0.f, btVector3(0, 0, 0));
+        // Zero mass marks a Bullet body static, and a body that joins the world static is never
+        // stepped: it would not hand its speed to what it carries, nor fall once made dynamic.
+        flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
         b.setGravity(btVector3(0, 0, 0));

@@ -103,6 +103,32 @@ TEST_F(RigidBodyTest, GameCodeMovingADynamicBodyTeleportsIt) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);  // and fell from there
 }
 
+// A parked machine starts kinematic and is released later. Bodies that joined the world
+// kinematic must fall and be pushed like any other once they are dynamic, and a kinematic body
+// moved by its transform must hand its speed to what it carries.
+TEST_F(RigidBodyTest, ABodyThatStartsKinematicFallsOnceMadeDynamic) {
+    SceneObject& parked = box("Parked", {0, 3, 0}, {1, 1, 1});
+    auto* rb = parked.addComponent<RigidBody>();
+    rb->isKinematic = true;
+    run(0.5);
+    EXPECT_FLOAT_EQ(parked.transform().position().y, 3.f);
+    rb->setKinematic(false);
+    run(1.5);
+    EXPECT_NEAR(parked.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidBodyTest, AKinematicBodyMovedByItsTransformHasItsSpeed) {
+    SceneObject& lift = box("Lift", {0, 1, 0}, {2, 0.2f, 2});
+    auto* rb = lift.addComponent<RigidBody>();
+    rb->isKinematic = true;
+    run(0.1);
+    for (int frame = 0; frame < 30; ++frame) {
+        lift.transform().setPosition(lift.transform().position() + glm::vec3(0, 0.02f, 0));
+        engine.runFrame(1.0 / 60);
+    }
+    EXPECT_NEAR(rb->velocity().y, 1.2f, 0.3f);  // 50 steps a second under 60 frames
+}
+
 TEST_F(RigidBodyTest, RemovingTheBodyLeavesItsCollidersStatic) {
     SceneObject& crate = body("Crate", {0, 5, 0}, {1, 1, 1});
     run(0.3);
