@@ -430,6 +430,53 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
                              c["equals"].dump());
 }
 
+// "near": an object's ground distance to another object (or a point) is at most "radius".
+std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["near"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    glm::vec3 target{0.f};
+    std::string targetName;
+    if (c.contains("to") && c["to"].is_string()) {
+        targetName = c["to"].get<std::string>();
+        SceneObject* t = ctx.find(targetName);
+        if (!t)
+            return missing(targetName);
+        target = t->transform().position();
+    } else if (c.contains("to") && c["to"].is_array() && c["to"].size() == 3) {
+        target = {c["to"][0].get<float>(), c["to"][1].get<float>(), c["to"][2].get<float>()};
+        targetName = c["to"].dump();
+    } else {
+        return "\"near\" takes \"to\": an object path or [x, y, z], and a \"radius\"";
+    }
+    glm::vec3 d = o->transform().position() - target;
+    d.y = 0.f;
+    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    const float radius = c.value("radius", 1.f);
+    if (distance <= radius)
+        return {};
+    return fmt::format("\"{}\" is {:.2f} m from {}, more than {}", path, distance, targetName,
+                       radius);
+}
+
+// Writes where objects are to the log; for laying out a scenario, not for checking it.
+std::string stepLogPose(const Json& s, ScenarioRunner::Context& ctx) {
+    const Json& paths = s["logPose"];
+    for (const Json& p : paths.is_array() ? paths : Json::array({paths})) {
+        SceneObject* o = ctx.find(str(p));
+        if (!o)
+            return missing(str(p));
+        const glm::vec3 at = o->transform().position();
+        const glm::vec3 euler = o->transform().localEulerAngles();
+        Log::info(
+            fmt::format("pose of \"{}\": position ({:.3f}, {:.3f}, {:.3f}), local euler ({:.1f}, "
+                        "{:.1f}, {:.1f})",
+                        str(p), at.x, at.y, at.z, euler.x, euler.y, euler.z));
+    }
+    return {};
+}
+
 bool registerBuiltIns() {
     ScenarioRunner::registerStep("wait", stepWait);
     ScenarioRunner::registerStep("frames", stepFrames);
@@ -453,6 +500,8 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("scene", checkScene);
     ScenarioRunner::registerCheck("timeScale", checkTimeScale);
     ScenarioRunner::registerCheck("field", checkField);
+    ScenarioRunner::registerCheck("near", checkNear);
+    ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     return true;
 }
