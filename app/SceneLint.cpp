@@ -54,7 +54,11 @@ int checkScenes(engine::Engine& engine, const std::filesystem::path& assetDir) {
         if (!report(file, builder, error))
             ++bad;
     }
-    for (const auto& file : jsonFiles(assetDir / "prefabs")) {
+    // Level contents are prefabs too, kept in a folder of their own.
+    std::vector<std::filesystem::path> prefabFiles = jsonFiles(assetDir / "prefabs");
+    for (auto& level : jsonFiles(assetDir / "levels"))
+        prefabFiles.push_back(std::move(level));
+    for (const auto& file : prefabFiles) {
         ++checked;
         std::string error;
         engine::SceneBuilder builder(engine.assets(), engine::Registry::global());
