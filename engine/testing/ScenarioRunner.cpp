@@ -583,10 +583,17 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     if (!doc)
         return fail(error);
     static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
-                                               "dateTime",    "frameTime", "steps"};
+                                               "dateTime",    "frameTime", "steps",        "play"};
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!keys.count(it.key()))
             return fail(fmt::format("unknown key \"{}\"", it.key()));
+    }
+    // A scenario that plays another one, so a demo and a test can share one playthrough.
+    if (doc->contains("play")) {
+        if (!(*doc)["play"].is_string() || doc->contains("steps") || doc->contains("scene"))
+            return fail(
+                "\"play\" names one other scenario file and stands instead of a scene and steps");
+        return run(file.parent_path() / (*doc)["play"].get<std::string>());
     }
     if (doc->contains("frameTime"))
         options_.frameTime = (*doc)["frameTime"].get<double>();

@@ -50,6 +50,8 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          "ScenarioProbe.WritePref takes int"},
         {R"([ { "expect": { "scene": "MainMenu" } } ])",
          R"(the scene is "Probe", expected "MainMenu")"},
+        {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
+         R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
     };
     for (const auto& c : cases) {
         const std::string failure = run(c.steps);
@@ -65,6 +67,19 @@ TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {
         R"("prefs": { "LevelOpened": 4, "Volume": 0.5, "LastDateTime": "2026-01-31T23:59:00" },
            "dateTime": "2026-02-01T00:01:00",)");
     EXPECT_EQ(failure, "");
+}
+
+// The headless demo and the level test share one playthrough through "play".
+TEST_F(ScenarioRunnerTest, AScenarioCanPlayAnotherFile) {
+    EXPECT_EQ(run(R"([ { "expect": { "near": "Probe", "to": [0, 0, 0.5], "radius": 1 } } ])"), "");
+    const auto player = assetDir() / "demo.json";
+    std::ofstream(player) << R"({ "description": "plays the other", "play": "scenario.json" })";
+    engine::ScenarioRunner runner(engine(), {});
+    EXPECT_EQ(runner.run(player), 0) << runner.failure();
+
+    std::ofstream(player) << R"({ "play": "scenario.json", "steps": [] })";
+    EXPECT_EQ(runner.run(player), 1);
+    EXPECT_NE(runner.failure().find("stands instead of"), std::string::npos) << runner.failure();
 }
 
 TEST_F(ScenarioRunnerTest, ABrokenScenarioFileIsReportedWithItsName) {
