@@ -424,6 +424,18 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
         std::string pathOf(const SceneObject& o) override { return o.path(); }
     } writer;
     const Json actual = field->write(*component, writer);
+    if (c.contains("atLeast") || c.contains("atMost")) {
+        if (!actual.is_number())
+            return fmt::format("{}.{} is {}, not a number", type, name, actual.dump());
+        const double v = actual.get<double>();
+        if (c.contains("atLeast") && v < c["atLeast"].get<double>())
+            return fmt::format("{}.{} of \"{}\" is {}, below {}", type, name, path, v,
+                               c["atLeast"].dump());
+        if (c.contains("atMost") && v > c["atMost"].get<double>())
+            return fmt::format("{}.{} of \"{}\" is {}, above {}", type, name, path, v,
+                               c["atMost"].dump());
+        return {};
+    }
     return sameValue(actual, c["equals"], toleranceOf(c, 1e-4))
                ? ""
                : fmt::format("{}.{} of \"{}\" is {}, expected {}", type, name, path, actual.dump(),
