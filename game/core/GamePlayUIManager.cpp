@@ -39,9 +39,18 @@ Ads_Analytics* analytics() {
     return Ads_Analytics::Instance.get();
 }
 
+// Every level's content waits in the scene switched off; the level being played is the one
+// switched on, so its components win over those of the levels waiting their turn.
+template <class T>
+T* firstInPlay() {
+    if (T* live = engine::scenes().findFirst<T>())
+        return live;
+    return engine::scenes().findFirst<T>(true);
+}
+
 // The player's vehicle carries the first vehicle controller of the scene.
 VehicleHitLevelFail* playerHazards() {
-    auto* controller = engine::scenes().findFirst<engine::VehicleController>(true);
+    auto* controller = firstInPlay<engine::VehicleController>();
     return controller ? controller->object().getComponent<VehicleHitLevelFail>() : nullptr;
 }
 
@@ -177,7 +186,7 @@ void GamePlayUIManager::OnBtnOk() {
     showAllControls();
     if (PrefKeys::LevelNo.get() >= 2 && controls.size() > 2)
         setActive(controls[2], false);
-    if (auto* hazards = engine::scenes().findFirst<VehicleHitLevelFail>(true))
+    if (auto* hazards = firstInPlay<VehicleHitLevelFail>())
         hazards->setEnabled(true);
 }
 
@@ -410,7 +419,7 @@ void GamePlayUIManager::HideFuelDialog() {
 }
 
 void GamePlayUIManager::FuelReward() {
-    if (auto* hazards = engine::scenes().findFirst<VehicleHitLevelFail>(true)) {
+    if (auto* hazards = firstInPlay<VehicleHitLevelFail>()) {
         if (hazards->fuelGuage)
             hazards->fuelGuage->setFillAmount(1.f);
         hazards->StartInvoke();

@@ -5,8 +5,8 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/LocalClock.h"
@@ -19,8 +19,10 @@ GameTest::GameTest() {
     assetDir_ = std::filesystem::temp_directory_path() /
                 ("parkbuilder-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(assetDir_ / "scenes");
-    // The game's own prefabs, sounds and settings stay reachable under their usual paths.
-    for (const char* folder : {"prefabs", "sounds", "settings", "levels"}) {
+    // The game's own prefabs, sounds and settings stay reachable under their usual paths, with
+    // the looks the prefabs are drawn with.
+    for (const char* folder :
+         {"prefabs", "sounds", "settings", "levels", "materials", "textures", "animations"}) {
         const auto real = std::filesystem::path(PARKBUILDER_ASSET_DIR) / folder;
         if (std::filesystem::exists(real)) {
             std::filesystem::create_directory_symlink(real, assetDir_ / folder);

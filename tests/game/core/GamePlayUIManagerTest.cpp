@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/core/GameConstants.h"
 #include "game/rewards/MenuRewardHooks.h"
 #include "tests/game/core/GameplayFixture.h"
@@ -49,6 +51,29 @@ TEST_F(GameplayScreenTest, InLevelOneTheDumpersGroupReplacesElementOneOnResume) 
     screen().OnBtnResume();
     EXPECT_TRUE(active("Canvas/Controls/Arm"));
     EXPECT_FALSE(active("Canvas/Controls/Dumper"));
+}
+
+// Every level's content waits in the scene, switched off, with its own vehicle and hazards; the
+// objective OK and the second chances must reach the vehicle of the level being played.
+TEST_F(GameplayScreenTest, OkAndTheGrantsReachTheVehicleInPlayNotOneOfAWaitingLevel) {
+    startLevel(4, false, R"({ "name": "Waiting Level", "active": false, "children": [
+        { "prefab": "prefabs/vehicles/pickup", "name": "Parked Pickup",
+          "components": [ { "type": "VehicleHitLevelFail", "enabled": false } ] } ] })");
+    auto& waiting = component<VehicleHitLevelFail>("Waiting Level/Parked Pickup");
+    screen().OnBtnOk();
+    EXPECT_TRUE(hazards().enabled());
+    EXPECT_FALSE(waiting.enabled());
+
+    hazards().fuelGuage->setFillAmount(0.2f);
+    screen().FuelReward();
+    EXPECT_FLOAT_EQ(hazards().fuelGuage->fillAmount(), 1.f);
+
+    hazards().once = hazards().twice = hazards().thrice = true;
+    waiting.once = true;
+    screen().Revive();
+    EXPECT_FALSE(hazards().thrice);
+    EXPECT_EQ(hazards().collisionsRemaining->text, "3 more hits");
+    EXPECT_TRUE(waiting.once);
 }
 
 TEST_F(GameplayScreenTest, MainMenuFromThePauseDialogSendsNoQuitEventAndKeepsPaused) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,13 +17,6 @@ namespace gameplay_testing {
 // analytics capture in place.
 class GameplayTest : public ads_testing::AdsTest {
   protected:
-    GameplayTest() {
-        for (const char* folder : {"materials", "animations"}) {
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(PARKBUILDER_ASSET_DIR) / folder, assetDir() / folder);
-        }
-    }
-
     // Loads the scene for a level and runs its first frame; with `confirm` the objective OK too.
     // `extraObjects` are more objects for the scene file, as JSON text.
     void startLevel(int level, bool confirm = true, const std::string& extraObjects = "") {
