@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -379,17 +380,70 @@ void SimulatedAdNetwork::syncOverlays() {
     }
 }
 
+namespace {
+
+void fill(RectTransform& r) {
+    r.anchorMin = {0.f, 0.f};
+    r.anchorMax = {1.f, 1.f};
+    r.sizeDelta = {0.f, 0.f};
+}
+
+}  // namespace
+
+// A banner takes its own strip of the screen, as on a phone: its size in the canvas' reference
+// units (a full-width banner spans the screen, a height of 0 is the usual 50) at its edge.
+SceneObject& SimulatedAdNetwork::placeBanner(SceneObject& frame, const Simulated& ad) {
+    auto* r = frame.addComponent<RectTransform>();
+    const bool fullWidth = ad.size.width == AdSize::kFullWidth;
+    const float width = fullWidth ? 0.f : static_cast<float>(ad.size.width) * kBannerScale;
+    const float height =
+        static_cast<float>(ad.size.height > 0 ? ad.size.height : 50) * kBannerScale;
+    glm::vec2 at{0.5f, 0.f};
+    switch (ad.position) {
+        case AdPosition::Top:
+            at = {0.5f, 0.f};
+            break;
+        case AdPosition::Bottom:
+            at = {0.5f, 1.f};
+            break;
+        case AdPosition::TopLeft:
+            at = {0.f, 0.f};
+            break;
+        case AdPosition::TopRight:
+            at = {1.f, 0.f};
+            break;
+        case AdPosition::BottomLeft:
+            at = {0.f, 1.f};
+            break;
+        case AdPosition::BottomRight:
+            at = {1.f, 1.f};
+            break;
+        case AdPosition::Center:
+            at = {0.5f, 0.5f};
+            break;
+    }
+    r->anchorMin = {fullWidth ? 0.f : at.x, at.y};
+    r->anchorMax = {fullWidth ? 1.f : at.x, at.y};
+    r->pivot = at;
+    r->sizeDelta = {width, height};
+    return frame;
+}
+
 void SimulatedAdNetwork::createOverlay(Simulated& ad) {
     const bool banner = ad.format() == AdFormat::Banner;
     auto& scenes = engine_.scenes();
     SceneObject& root = scenes.createObject(banner ? "Ad Banner " + ad.slot : "Ad Overlay");
     scenes.dontDestroyOnLoad(root);
     root.addComponent<Canvas>()->sortOrder = banner ? 900 : 1000;
-    root.addComponent<Image>()->color =
-        banner ? Color{0.2f, 0.2f, 0.2f, 1.f} : Color{0.f, 0.f, 0.f, 1.f};
-    SceneObject& title = scenes.createObject("Title", &root);
-    title.addComponent<TextLabel>()->text =
-        fmt::format("Test ad: {} \"{}\"", adFormatName(ad.format()), ad.adUnitId);
+    SceneObject& frame = banner ? placeBanner(scenes.createObject("Frame", &root), ad) : root;
+    frame.addComponent<Image>()->color =
+        banner ? Color{0.2f, 0.2f, 0.2f, 0.92f} : Color{0.f, 0.f, 0.f, 1.f};
+    SceneObject& title = scenes.createObject("Title", &frame);
+    fill(*title.addComponent<RectTransform>());
+    auto* label = title.addComponent<TextLabel>();
+    label->text = fmt::format("Test ad: {} \"{}\"", adFormatName(ad.format()), ad.adUnitId);
+    if (banner)
+        label->fontSize = 20;
     Overlay overlay{&root, nullptr};
     if (ad.format() == AdFormat::RewardedInterstitial) {
         SceneObject& countdown = scenes.createObject("Countdown", &root);
@@ -399,6 +453,10 @@ void SimulatedAdNetwork::createOverlay(Simulated& ad) {
         auto* owner = root.addComponent<AdOverlay>();
         owner->advertId = ad.id_;
         SceneObject& close = scenes.createObject("Close", &root);
+        auto* corner = close.addComponent<RectTransform>();
+        corner->anchorMin = corner->anchorMax = corner->pivot = {1.f, 0.f};
+        corner->anchoredPosition = {-24.f, 24.f};
+        corner->sizeDelta = {180.f, 72.f};
         close.addComponent<TextLabel>()->text = "Close";
         close.addComponent<Button>()->onClick.calls.push_back({owner, "Close", {}});
     }

@@ -103,6 +103,10 @@ class SimulatedAdNetwork : public AdsSdk, public EngineSystem {
     void finishWatchedAdverts();
     void syncOverlays();
     void createOverlay(Simulated& ad);
+    static SceneObject& placeBanner(SceneObject& frame, const Simulated& ad);
+    // Canvas reference units per density-independent pixel: a landscape phone is about 800 dp
+    // wide, the canvas 1280 units.
+    static constexpr float kBannerScale = 1.6f;
 
     Engine& engine_;
     AdSettings settings_;

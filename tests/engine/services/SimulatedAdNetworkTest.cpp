@@ -2,6 +2,7 @@
 
 #include "engine/io/JsonFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/support/GameTest.h"
 
@@ -122,6 +123,24 @@ TEST_F(SimulatedAdNetworkTest, ARewardedAdvertPaysOnlyWhenWatchedToTheEnd) {
     runFrames(1);
     EXPECT_EQ(full.rewards, 1);
     EXPECT_EQ(full.closed, 1);
+}
+
+// A banner takes a strip at its edge of the screen; the game stays playable beside it.
+TEST_F(SimulatedAdNetworkTest, ABannerCoversOnlyItsStripOfTheScreen) {
+    Heard h;
+    auto banner =
+        listen(net->createBanner(engine::AdSize::smartBanner(), engine::AdPosition::Top), h);
+    banner->load("fills", {});
+    runSeconds(0.6);
+    banner->show();
+    runFrames(1);
+    const std::string slot = net->requests().back().slot;
+    auto* frame = engine().scenes().find("Ad Banner " + slot + "/Frame");
+    ASSERT_TRUE(frame);
+    const engine::UiRect screen{0, 0, 1280, 720};
+    const engine::UiRect strip =
+        engine::placeRect(*frame->getComponent<engine::RectTransform>(), screen, {1, 1});
+    EXPECT_EQ(strip, (engine::UiRect{0, 0, 1280, 80}));
 }
 
 TEST_F(SimulatedAdNetworkTest, ADestroyedOrDroppedAdvertHearsNothing) {
