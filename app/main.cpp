@@ -87,7 +87,11 @@ int main(int argc, char** argv) {
     const bool demo = headless && !cmd->scenario && !cmd->scene && cmd->frames == 0 &&
                       !cmd->checkScenes && !cmd->describeComponents;
     if (demo) {
-        std::printf("No display: the headless player runs its demo.\n");
+        std::printf(
+            "%s",
+            cmd->headless
+                ? "The headless player plays its demo: level 1 from a first start.\n"
+                : "No display: the headless player plays its demo, level 1 from a first start.\n");
         cmd->scenario = cmd->assetDir / "demo" / "demo.json";
     }
     if (headless || cmd->scenario)
