@@ -391,13 +391,15 @@ void fill(RectTransform& r) {
 }  // namespace
 
 // A banner takes its own strip of the screen, as on a phone: its size in the canvas' reference
-// units (a full-width banner spans the screen, a height of 0 is the usual 50) at its edge.
+// units (a full-width banner spans the screen; a height of 0 is what a landscape phone gets) at
+// its edge.
 SceneObject& SimulatedAdNetwork::placeBanner(SceneObject& frame, const Simulated& ad) {
     auto* r = frame.addComponent<RectTransform>();
     const bool fullWidth = ad.size.width == AdSize::kFullWidth;
     const float width = fullWidth ? 0.f : static_cast<float>(ad.size.width) * kBannerScale;
     const float height =
-        static_cast<float>(ad.size.height > 0 ? ad.size.height : 50) * kBannerScale;
+        static_cast<float>(ad.size.height > 0 ? ad.size.height : kLandscapeBannerHeight) *
+        kBannerScale;
     glm::vec2 at{0.5f, 0.f};
     switch (ad.position) {
         case AdPosition::Top:

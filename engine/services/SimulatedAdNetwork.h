@@ -107,6 +107,7 @@ class SimulatedAdNetwork : public AdsSdk, public EngineSystem {
     // Canvas reference units per density-independent pixel: a landscape phone is about 800 dp
     // wide, the canvas 1280 units.
     static constexpr float kBannerScale = 1.6f;
+    static constexpr int kLandscapeBannerHeight = 32;  // dp, a phone held sideways
 
     Engine& engine_;
     AdSettings settings_;

@@ -140,7 +140,9 @@ TEST_F(SimulatedAdNetworkTest, ABannerCoversOnlyItsStripOfTheScreen) {
     const engine::UiRect screen{0, 0, 1280, 720};
     const engine::UiRect strip =
         engine::placeRect(*frame->getComponent<engine::RectTransform>(), screen, {1, 1});
-    EXPECT_EQ(strip, (engine::UiRect{0, 0, 1280, 80}));
+    EXPECT_EQ(strip.y, 0.f);
+    EXPECT_EQ(strip.w, 1280.f);
+    EXPECT_NEAR(strip.h, 51.2f, 0.01f);  // 32 dp, a phone held sideways
 }
 
 TEST_F(SimulatedAdNetworkTest, ADestroyedOrDroppedAdvertHearsNothing) {
