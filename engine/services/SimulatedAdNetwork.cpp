@@ -459,6 +459,8 @@ void SimulatedAdNetwork::createOverlay(Simulated& ad) {
         corner->anchorMin = corner->anchorMax = corner->pivot = {1.f, 0.f};
         corner->anchoredPosition = {-24.f, 24.f};
         corner->sizeDelta = {180.f, 72.f};
+        // Its own image is what a finger or the mouse lands on.
+        close.addComponent<Image>()->color = Color{0.25f, 0.25f, 0.25f, 1.f};
         close.addComponent<TextLabel>()->text = "Close";
         close.addComponent<Button>()->onClick.calls.push_back({owner, "Close", {}});
     }

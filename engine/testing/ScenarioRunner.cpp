@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -154,6 +155,23 @@ std::string stepFrames(const Json& s, ScenarioRunner::Context& ctx) {
     return {};
 }
 
+// What a finger on the middle of the button would touch instead of it, if anything.
+SceneObject* coveringObject(SceneObject& buttonObject, ScenarioRunner::Context& ctx) {
+    UiLayout layout;
+    layout.build(ctx.engine().scenes(), {1280.f, 720.f});
+    const UiRect* rect = layout.rectOf(buttonObject);
+    if (!rect)
+        return nullptr;
+    // A bare button of a rules-only test scene has no image to touch: nothing to honour there.
+    auto* image = buttonObject.getComponent<Image>();
+    if (!image || !image->raycastTarget)
+        return nullptr;
+    const UiLayout::Hit hit = layout.hitTest(rect->centre());
+    if (!hit || hit.button == buttonObject.getComponent<Button>())
+        return nullptr;
+    return hit.object;
+}
+
 std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
     const std::string path = str(s["press"]);
     SceneObject* object = ctx.find(path);
@@ -163,6 +181,14 @@ std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
     if (!button)
         return fmt::format("\"{}\" has no Button", path);
     const bool expectRefused = s.value("refused", false);
+    // A finger lands on whatever is drawn on top: a dialog, an advert or an overlay over the
+    // button takes the touch.
+    if (SceneObject* cover = coveringObject(*object, ctx)) {
+        if (expectRefused)
+            return {};
+        return fmt::format("\"{}\" cannot be pressed (\"{}\" is on top of it)", path,
+                           cover->path());
+    }
     const bool clicked = button->click();
     if (clicked && expectRefused)
         return fmt::format("\"{}\" could be pressed", path);

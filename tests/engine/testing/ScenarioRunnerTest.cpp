@@ -71,6 +71,31 @@ TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {
     EXPECT_EQ(failure, "");
 }
 
+// A press is a finger on the button's middle: an overlay drawn on top of it takes the touch.
+TEST_F(ScenarioRunnerTest, APressLandsOnWhatIsDrawnOnTop) {
+    writeAsset("scenes/Covered.json", R"({ "objects": [
+      { "name": "Probe", "components": [ { "type": "ScenarioProbe", "label": "Canvas/Count" } ] },
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+          { "name": "Count", "components": [ { "type": "TextLabel", "text": "0" } ] },
+          { "name": "Go", "components": [
+              { "type": "RectTransform", "sizeDelta": [200, 100] }, { "type": "Image" },
+              { "type": "Button", "onClick": [ { "target": "Probe", "component": "ScenarioProbe", "method": "Ring" } ] } ] } ] },
+      { "name": "Overlay", "components": [ { "type": "Canvas", "sortOrder": 5 } ], "children": [
+          { "name": "Blocker", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+              { "type": "Image", "color": "#00000000" } ] } ] } ] })");
+    const auto file = assetDir() / "covered.json";
+    std::ofstream(file) << R"({ "scene": "Covered", "steps": [
+        { "press": "Canvas/Go", "refused": true } ] })";
+    engine::ScenarioRunner runner(engine(), {});
+    EXPECT_EQ(runner.run(file), 0) << runner.failure();
+
+    std::ofstream(file) << R"({ "scene": "Covered", "steps": [ { "press": "Canvas/Go" } ] })";
+    EXPECT_EQ(runner.run(file), 1);
+    EXPECT_NE(runner.failure().find("\"Overlay/Blocker\" is on top of it"), std::string::npos)
+        << runner.failure();
+}
+
 // The headless demo and the level test share one playthrough through "play".
 TEST_F(ScenarioRunnerTest, AScenarioCanPlayAnotherFile) {
     EXPECT_EQ(run(R"([ { "expect": { "near": "Probe", "to": [0, 0, 0.5], "radius": 1 } } ])"), "");
