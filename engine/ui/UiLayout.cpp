@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/ui/HoldButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -111,7 +112,14 @@ UiLayout::Hit UiLayout::hitTest(glm::vec2 point) const {
             hit.button = o->getComponent<Button>();
             hit.hold = o->getComponent<HoldButton>();
             hit.slider = o->getComponent<Slider>();
-            if (hit.button || hit.hold || hit.slider) {
+            for (const auto& c : o->components()) {
+                if (auto* d = dynamic_cast<DragHandler*>(c.get())) {
+                    hit.dragOwner = c.get();
+                    hit.dragger = d;
+                    break;
+                }
+            }
+            if (hit.button || hit.hold || hit.slider || hit.dragger) {
                 if (const UiRect* r = rectOf(*o))
                     hit.controlRect = *r;
                 break;

@@ -16,6 +16,8 @@ class TextLabel;
 class Button;
 class HoldButton;
 class Slider;
+class Component;
+class DragHandler;
 
 // Where every visible screen element is this frame, in screen pixels and in draw order (canvases
 // by sort order, then each canvas's objects depth first): the drawing and the hit testing read
@@ -34,6 +36,8 @@ class UiLayout {
         Button* button = nullptr;       // the control it belongs to, if any
         HoldButton* hold = nullptr;
         Slider* slider = nullptr;
+        Component* dragOwner = nullptr;  // the component that is `dragger`
+        DragHandler* dragger = nullptr;
         UiRect controlRect;
         explicit operator bool() const { return object != nullptr; }
     };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/component/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Slider.h"
 
@@ -66,6 +68,11 @@ void UiSystem::press(int id, glm::vec2 p) {
     }
     if (hit.slider && hit.slider->interactable)
         f.slider = hit.slider;
+    if (hit.dragger && hit.dragOwner->isActiveAndEnabled()) {
+        f.dragOwner = hit.dragOwner;
+        f.dragger = hit.dragger;
+        hit.dragger->beginDrag(p, f.controlRect);
+    }
     fingers_[id] = f;
     drag(fingers_[id], p);
 }
@@ -79,6 +86,9 @@ void UiSystem::drag(Finger& f, glm::vec2 p) {
         h->setHeld(f.controlRect.contains(p));
     if (Button* b = f.button.get())
         b->setPressed(f.controlRect.contains(p));
+    // A wheel keeps turning while the finger strays off it, as a hand on a real one would.
+    if (f.dragOwner)
+        f.dragger->drag(p, f.controlRect);
 }
 
 void UiSystem::release(int id, glm::vec2 p, bool click) {
@@ -89,6 +99,8 @@ void UiSystem::release(int id, glm::vec2 p, bool click) {
     fingers_.erase(it);
     if (HoldButton* h = f.hold.get())
         h->setHeld(false);
+    if (f.dragOwner)
+        f.dragger->endDrag();
     Button* b = f.button.get();
     if (!b)
         return;

@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class HoldButton;
 class Slider;
+class DragHandler;
 
 // Fingers and the mouse on the game's screens. The window hands over pointer events as they come;
 // they take effect at the start of the next frame (the input step), where they are hit-tested
@@ -48,6 +49,8 @@ class UiSystem : public EngineSystem {
         Ref<Button> button;
         Ref<HoldButton> hold;
         Ref<Slider> slider;
+        Ref<Component> dragOwner;
+        DragHandler* dragger = nullptr;  // valid while dragOwner is
         UiRect controlRect;
     };
 

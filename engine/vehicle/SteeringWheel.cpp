@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Engine.h"
@@ -24,6 +27,37 @@ void SteeringWheel::Turn(float degrees) {
 
 void SteeringWheel::Release() {
     held_ = false;
+}
+
+namespace {
+
+// Degrees clockwise on the screen (y grows downwards) from the centre to the point.
+float angleAround(glm::vec2 centre, glm::vec2 p) {
+    return glm::degrees(std::atan2(p.y - centre.y, p.x - centre.x));
+}
+
+}  // namespace
+
+void SteeringWheel::beginDrag(glm::vec2 position, const UiRect& rect) {
+    Grab();
+    fingerAngle_ = angleAround(rect.centre(), position);
+}
+
+// Small steps add up, so the wheel can go round more than once and never jumps where the angle
+// wraps at the left of the centre.
+void SteeringWheel::drag(glm::vec2 position, const UiRect& rect) {
+    const float now = angleAround(rect.centre(), position);
+    float step = now - fingerAngle_;
+    if (step > 180.f)
+        step -= 360.f;
+    if (step < -180.f)
+        step += 360.f;
+    fingerAngle_ = now;
+    Turn(angle_ + step);
+}
+
+void SteeringWheel::endDrag() {
+    Release();
 }
 
 void SteeringWheel::update() {

@@ -4,13 +4,14 @@
 
 #include "engine/component/Component.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/DragHandler.h"
 
 namespace engine {
 
 // The on-screen steering wheel. The player grabs it and turns it; let go, it springs back to the
 // middle. Its angle feeds the "Steer" axis (full lock = 1). It runs in real time, so the wheel
-// still springs back while play is frozen.
-class SteeringWheel : public Component {
+// still springs back while play is frozen. A finger turns it by going round its centre.
+class SteeringWheel : public Component, public DragHandler {
   public:
     std::string axis = "Steer";
     float maxAngle = 270.f;     // degrees of wheel turn for full lock
@@ -26,6 +27,10 @@ class SteeringWheel : public Component {
     void update() override;
     void onDisable() override;
 
+    void beginDrag(glm::vec2 position, const UiRect& rect) override;
+    void drag(glm::vec2 position, const UiRect& rect) override;
+    void endDrag() override;
+
     static void describe(ClassBuilder<SteeringWheel>& c);
 
   private:
@@ -34,6 +39,7 @@ class SteeringWheel : public Component {
 
     float angle_ = 0.f;
     bool held_ = false;
+    float fingerAngle_ = 0.f;  // where the finger was round the centre, degrees clockwise
 };
 
 }  // namespace engine

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.h"
-#include "engine/ui/HoldButton.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/SteeringWheel.h"
 
 using namespace engine;
 
@@ -159,6 +160,32 @@ TEST_F(Ui, TwoFingersHoldTwoPadsAtOnceAndLettingGoReturnsTheAxesToZero) {
     ui.cancelAll();
     engine.runFrame(1.0 / 60);
     EXPECT_FLOAT_EQ(engine.input().axis("Horizontal"), 0.f);
+}
+
+// The wheel follows a finger going round its centre, past the half turn without a jump, and
+// springs back once let go.
+TEST_F(Ui, AFingerTurnsTheSteeringWheelRoundItsCentre) {
+    auto* wheel = element("Wheel", {100, 400}, {200, 200}).addComponent<SteeringWheel>();
+    wheel->maxAngle = 360.f;
+    const glm::vec2 centre{200, 500};
+    ui.pointerDown(1, centre + glm::vec2(80, 0));  // on the right of the rim
+    engine.runFrame(1.0 / 60);
+    ui.pointerMove(1, centre + glm::vec2(0, 80));  // a quarter turn clockwise: to the right
+    engine.runFrame(1.0 / 60);
+    EXPECT_NEAR(engine.input().axis("Steer"), 0.25f, 1e-4f);
+    for (glm::vec2 p : {glm::vec2(-80, 0), glm::vec2(-56, -56), glm::vec2(0, -80)}) {
+        ui.pointerMove(1, centre + p);
+        engine.runFrame(1.0 / 60);
+    }
+    EXPECT_NEAR(engine.input().axis("Steer"), 0.75f, 1e-4f);
+    ui.pointerMove(1, centre + glm::vec2(-56, -56));  // back a little, across nothing
+    engine.runFrame(1.0 / 60);
+    EXPECT_NEAR(engine.input().axis("Steer"), 0.625f, 1e-4f);
+
+    ui.pointerUp(1, centre + glm::vec2(-56, -56));
+    for (int i = 0; i < 120; ++i)
+        engine.runFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(engine.input().axis("Steer"), 0.f);
 }
 
 TEST_F(Ui, FillAmountsClampToZeroToOne) {
