@@ -498,6 +498,27 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
                        radius);
 }
 
+// "angles": an object's local Euler angles, each within "tolerance" degrees (1 unless given) of
+// "equals"; 350 and -10 are the same angle.
+std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["angles"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("equals") || !c["equals"].is_array() || c["equals"].size() != 3)
+        return "\"angles\" takes \"equals\": [x, y, z] in degrees";
+    const glm::vec3 actual = o->transform().localEulerAngles();
+    const double tolerance = toleranceOf(c, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        const double apart = std::remainder(actual[i] - c["equals"][i].get<double>(), 360.0);
+        if (std::abs(apart) > tolerance) {
+            return fmt::format("local angles of \"{}\" are ({:.1f}, {:.1f}, {:.1f}), expected {}",
+                               path, actual.x, actual.y, actual.z, c["equals"].dump());
+        }
+    }
+    return {};
+}
+
 // Writes where objects are to the log; for laying out a scenario, not for checking it.
 std::string stepLogPose(const Json& s, ScenarioRunner::Context& ctx) {
     const Json& paths = s["logPose"];
@@ -539,6 +560,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("timeScale", checkTimeScale);
     ScenarioRunner::registerCheck("field", checkField);
     ScenarioRunner::registerCheck("near", checkNear);
+    ScenarioRunner::registerCheck("angles", checkAngles);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     return true;

@@ -52,6 +52,8 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          R"(the scene is "Probe", expected "MainMenu")"},
         {R"([ { "expect": { "field": "Canvas/Count", "component": "TextLabel", "name": "fontSize", "atLeast": 500 } } ])",
          R"(TextLabel.fontSize of "Canvas/Count" is)"},
+        {R"([ { "expect": { "angles": "Probe", "equals": [0, 350, 0] } } ])",
+         R"(expected [0,350,0])"},
         {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
          R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
     };
