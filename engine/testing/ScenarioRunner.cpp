@@ -14,6 +14,7 @@
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
@@ -157,14 +158,14 @@ std::string stepFrames(const Json& s, ScenarioRunner::Context& ctx) {
 
 // What a finger on the middle of the button would touch instead of it, if anything.
 SceneObject* coveringObject(SceneObject& buttonObject, ScenarioRunner::Context& ctx) {
-    UiLayout layout;
-    layout.build(ctx.engine().scenes(), {1280.f, 720.f});
-    const UiRect* rect = layout.rectOf(buttonObject);
-    if (!rect)
-        return nullptr;
     // A bare button of a rules-only test scene has no image to touch: nothing to honour there.
     auto* image = buttonObject.getComponent<Image>();
     if (!image || !image->raycastTarget)
+        return nullptr;
+    UiLayout layout;
+    layout.build(ctx.engine().scenes(), {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+    const UiRect* rect = layout.rectOf(buttonObject);
+    if (!rect)
         return nullptr;
     const UiLayout::Hit hit = layout.hitTest(rect->centre());
     if (!hit || hit.button == buttonObject.getComponent<Button>())
@@ -490,7 +491,7 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     }
     glm::vec3 d = o->transform().position() - target;
     d.y = 0.f;
-    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    const float distance = glm::length(d);
     const float radius = c.value("radius", 1.f);
     if (distance <= radius)
         return {};
