@@ -41,6 +41,8 @@ class ScenarioRunner {
         double frameTime() const;
         // Runs frames until `done` holds or the timeout of real seconds passes; false on timeout.
         bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+        // An expectation as "expect" and "waitFor" take it; empty when it holds.
+        std::string check(const nlohmann::json& expectation);
         SceneObject* find(const std::string& path) const;
         Component* findComponent(const std::string& path, const std::string& className) const;
         std::size_t stepLogStart() const;
