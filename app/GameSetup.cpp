@@ -18,6 +18,7 @@
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
 #include "game/frontend/FrontendSetup.h"
+#include "game/storage/PrefKeys.h"
 
 namespace app {
 namespace {
@@ -90,6 +91,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
         return false;
     if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
         return false;
+    if (cmd.level)
+        engine::Prefs::keepForThisRun(game::PrefKeys::LevelNo.name(), *cmd.level);
     if (!engine::installInputDevices(engine, error))
         return false;
     engine::installAudio(engine, headless);
