@@ -42,18 +42,14 @@ SDL_Event padEvent(const PadControl& control, float value) {
     return e;
 }
 
-// Holds for "seconds" (one frame when absent), or until "until" holds within "timeout".
+// Held for "seconds" (one frame when absent), or as a player holds a key: until what they watch
+// for ("until", any check, within "timeout") and then "reaction" seconds more.
 std::string holdFor(const Json& s, Context& ctx) {
     if (s.contains("until")) {
-        std::string last;
-        const double timeout = s.value("timeout", 10.0);
-        const bool held = ctx.runUntil(
-            [&] {
-                last = ctx.check(s["until"]);
-                return last.empty();
-            },
-            timeout);
-        return held ? "" : fmt::format("still not so after {} s: {}", timeout, last);
+        const std::string reason = ctx.waitFor(s["until"], s.value("timeout", 10.0));
+        if (reason.empty())
+            ctx.runSeconds(s.value("reaction", 0.25));
+        return reason;
     }
     if (s.contains("seconds"))
         ctx.runSeconds(s["seconds"].get<double>());

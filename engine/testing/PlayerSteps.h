@@ -6,7 +6,7 @@ namespace engine {
 // sees and feels:
 //
 //   { "key": "G", "seconds": 2 }             holds a key (a tap without "seconds"); or with
-//   { "key": "G", "until": {check}, "timeout": 10 }   until the check holds
+//   { "key": "G", "until": {check}, "timeout": 10, "reaction": 0.25 }   until the check holds
 //   { "pad": "A" }, { "pad": "LeftStickLeft", "value": 0.5, "seconds": 1 }   a gamepad control
 //   expect { "axis": "Gas", "equals": 1 }    what an input axis reads now
 //   expect { "placed": "Canvas/Pads/Gas", "inside": [x0, y0, x1, y1] }   where an element's
