@@ -83,32 +83,31 @@ std::vector<std::string> namesOf(const Json& entry, const char* one, const char*
     return names;
 }
 
-std::optional<std::vector<SDL_Scancode>> keysFrom(const std::vector<std::string>& names,
-                                                  const std::string& where, std::string& error) {
-    std::vector<SDL_Scancode> keys;
+// Names turned into keys or pad controls by `lookup`; the first that names none is the error.
+template <class T, class Lookup>
+std::optional<std::vector<T>> namedAll(const std::vector<std::string>& names, Lookup lookup,
+                                       const char* what, const std::string& where,
+                                       std::string& error) {
+    std::vector<T> found;
     for (const std::string& n : names) {
-        auto key = keyNamed(n);
-        if (!key) {
-            error = fmt::format("{}: no key is called \"{}\"", where, n);
+        auto item = lookup(n);
+        if (!item) {
+            error = fmt::format("{}: no {} is called \"{}\"", where, what, n);
             return std::nullopt;
         }
-        keys.push_back(*key);
+        found.push_back(*item);
     }
-    return keys;
+    return found;
+}
+
+std::optional<std::vector<SDL_Scancode>> keysFrom(const std::vector<std::string>& names,
+                                                  const std::string& where, std::string& error) {
+    return namedAll<SDL_Scancode>(names, keyNamed, "key", where, error);
 }
 
 std::optional<std::vector<PadControl>> padsFrom(const std::vector<std::string>& names,
                                                 const std::string& where, std::string& error) {
-    std::vector<PadControl> pads;
-    for (const std::string& n : names) {
-        auto pad = padControlNamed(n);
-        if (!pad) {
-            error = fmt::format("{}: no gamepad control is called \"{}\"", where, n);
-            return std::nullopt;
-        }
-        pads.push_back(*pad);
-    }
-    return pads;
+    return namedAll<PadControl>(names, padControlNamed, "gamepad control", where, error);
 }
 
 std::optional<InputAction> actionFrom(const Json& entry, const std::string& fileName,
@@ -303,60 +302,61 @@ void InputBindings::resetToDefaults() {
     }
 }
 
-std::string InputBindings::keyChanges() const {
+namespace {
+
+// "action=name" lines for each action whose list differs from its defaults.
+template <class T, class Name>
+std::string changesOf(const std::vector<InputAction>& actions, std::vector<T> InputAction::*list,
+                      std::vector<T> InputAction::*defaults, Name name) {
     std::string text;
-    for (const InputAction& a : actions_) {
-        if (a.fixed || a.keys == a.defaultKeys)
+    for (const InputAction& a : actions) {
+        if (a.fixed || a.*list == a.*defaults)
             continue;
-        if (a.keys.empty())
+        if ((a.*list).empty())
             text += a.name + "=\n";
-        for (SDL_Scancode k : a.keys)
-            text += a.name + "=" + keyName(k) + "\n";
+        for (const T& item : a.*list)
+            text += a.name + "=" + name(item) + "\n";
     }
     return text;
+}
+
+template <class T, class Lookup, class Reserved>
+void putChanges(std::vector<InputAction>& actions, std::vector<T> InputAction::*list,
+                std::string_view text, const char* what, Lookup lookup, Reserved reserved) {
+    applyChanges(text, what, [&](const std::string& name, std::string_view item, bool first) {
+        auto a = std::find_if(actions.begin(), actions.end(),
+                              [&](const InputAction& x) { return x.name == name; });
+        auto found = item.empty() ? std::optional<T>() : lookup(item);
+        if (a == actions.end() || a->fixed || (!item.empty() && (!found || reserved(*found)))) {
+            Log::warning(fmt::format("stored {} binding \"{}={}\" is left out", what, name, item));
+            return;
+        }
+        std::vector<T>& bound = *a.*list;
+        if (first)
+            bound.clear();
+        if (found && !contains(bound, *found))
+            bound.push_back(*found);
+    });
+}
+
+}  // namespace
+
+std::string InputBindings::keyChanges() const {
+    return changesOf(actions_, &InputAction::keys, &InputAction::defaultKeys, keyName);
 }
 
 std::string InputBindings::padChanges() const {
-    std::string text;
-    for (const InputAction& a : actions_) {
-        if (a.fixed || a.pads == a.defaultPads)
-            continue;
-        if (a.pads.empty())
-            text += a.name + "=\n";
-        for (const PadControl& p : a.pads)
-            text += a.name + "=" + padControlName(p) + "\n";
-    }
-    return text;
+    return changesOf(actions_, &InputAction::pads, &InputAction::defaultPads, padControlName);
 }
 
 void InputBindings::applyKeyChanges(std::string_view text) {
-    applyChanges(text, "key", [&](const std::string& name, std::string_view key, bool first) {
-        InputAction* a = findMutable(name);
-        auto code = key.empty() ? std::optional<SDL_Scancode>() : keyNamed(key);
-        if (!a || a->fixed || (!key.empty() && (!code || reserved(*code)))) {
-            Log::warning(fmt::format("stored key binding \"{}={}\" is left out", name, key));
-            return;
-        }
-        if (first)
-            a->keys.clear();
-        if (code && !contains(a->keys, *code))
-            a->keys.push_back(*code);
-    });
+    putChanges(actions_, &InputAction::keys, text, "key", keyNamed,
+               [&](SDL_Scancode k) { return reserved(k); });
 }
 
 void InputBindings::applyPadChanges(std::string_view text) {
-    applyChanges(text, "gamepad", [&](const std::string& name, std::string_view pad, bool first) {
-        InputAction* a = findMutable(name);
-        auto control = pad.empty() ? std::optional<PadControl>() : padControlNamed(pad);
-        if (!a || a->fixed || (!pad.empty() && (!control || reserved(*control)))) {
-            Log::warning(fmt::format("stored gamepad binding \"{}={}\" is left out", name, pad));
-            return;
-        }
-        if (first)
-            a->pads.clear();
-        if (control && !contains(a->pads, *control))
-            a->pads.push_back(*control);
-    });
+    putChanges(actions_, &InputAction::pads, text, "gamepad", padControlNamed,
+               [&](const PadControl& p) { return reserved(p); });
 }
 
 }  // namespace engine

@@ -58,36 +58,31 @@ std::string holdFor(const Json& s, Context& ctx) {
     return {};
 }
 
-InputDevices* devicesOf(Context& ctx) {
-    return ctx.engine().service<InputDevices>();
+// A device's press, held as the step says, then its release, through the run's devices.
+std::string pressAndHold(const Json& s, Context& ctx, const SDL_Event& press,
+                         const SDL_Event& release) {
+    InputDevices* devices = ctx.engine().service<InputDevices>();
+    if (!devices)
+        return "this run has no input devices";
+    devices->handle(press);
+    const std::string held = holdFor(s, ctx);
+    devices->handle(release);
+    ctx.runFrames(1);
+    return held;
 }
 
 std::string stepKey(const Json& s, Context& ctx) {
     auto key = keyNamed(name(s["key"]));
     if (!key)
         return fmt::format("no key is called \"{}\"", name(s["key"]));
-    InputDevices* devices = devicesOf(ctx);
-    if (!devices)
-        return "this run has no input devices";
-    devices->handle(keyEvent(*key, true));
-    const std::string held = holdFor(s, ctx);
-    devices->handle(keyEvent(*key, false));
-    ctx.runFrames(1);
-    return held;
+    return pressAndHold(s, ctx, keyEvent(*key, true), keyEvent(*key, false));
 }
 
 std::string stepPad(const Json& s, Context& ctx) {
     auto control = padControlNamed(name(s["pad"]));
     if (!control)
         return fmt::format("no gamepad control is called \"{}\"", name(s["pad"]));
-    InputDevices* devices = devicesOf(ctx);
-    if (!devices)
-        return "this run has no input devices";
-    devices->handle(padEvent(*control, s.value("value", 1.f)));
-    const std::string held = holdFor(s, ctx);
-    devices->handle(padEvent(*control, 0.f));
-    ctx.runFrames(1);
-    return held;
+    return pressAndHold(s, ctx, padEvent(*control, s.value("value", 1.f)), padEvent(*control, 0.f));
 }
 
 std::string checkAxis(const Json& c, Context& ctx) {

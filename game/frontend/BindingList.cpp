@@ -38,11 +38,6 @@ engine::TextLabel* labelAt(engine::SceneObject* row, const char* path) {
     return o ? o->getComponent<engine::TextLabel>() : nullptr;
 }
 
-void setText(engine::TextLabel* label, const std::string& text) {
-    if (label)
-        label->text = text;
-}
-
 }  // namespace
 
 void BindingList::describe(engine::ClassBuilder<BindingList>& c) {

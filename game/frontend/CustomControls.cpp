@@ -27,11 +27,6 @@ void setSlider(const engine::Ref<engine::Slider>& slider, float value) {
         s->setValue(value);
 }
 
-void setText(const engine::Ref<engine::TextLabel>& label, const std::string& text) {
-    if (engine::TextLabel* l = label.get())
-        l->text = text;
-}
-
 }  // namespace
 
 void CustomControls::describe(engine::ClassBuilder<CustomControls>& c) {
@@ -87,9 +82,9 @@ void CustomControls::showChoices() {
 }
 
 void CustomControls::showValues() {
-    setText(opacityText, fmt::format("{}%", std::lround(PrefKeys::PadOpacity.get() * 100.f)));
-    setText(neutralZoneText, fmt::format("{:.1f}°", PrefKeys::TiltNeutralZone.get()));
-    setText(sensitivityText, fmt::format("{:.1f}×", PrefKeys::TiltSensitivity.get()));
+    setText(opacityText.get(), fmt::format("{}%", std::lround(PrefKeys::PadOpacity.get() * 100.f)));
+    setText(neutralZoneText.get(), fmt::format("{:.1f}°", PrefKeys::TiltNeutralZone.get()));
+    setText(sensitivityText.get(), fmt::format("{:.1f}×", PrefKeys::TiltSensitivity.get()));
 }
 
 void CustomControls::SelectPadSize(int size) {
@@ -104,22 +99,24 @@ void CustomControls::SelectHand(int leftHanded) {
     showChoices();
 }
 
-void CustomControls::OnOpacityChanged() {
-    if (engine::Slider* s = opacitySlider.get(); s && !settingSliders_)
-        PrefKeys::PadOpacity.set(s->value());
+// A slider the player moved: its value is stored at once (not while start() sets it).
+void CustomControls::storeSlider(const engine::Ref<engine::Slider>& slider,
+                                 const PrefKey<float>& key) {
+    if (engine::Slider* s = slider.get(); s && !settingSliders_)
+        key.set(s->value());
     showValues();
+}
+
+void CustomControls::OnOpacityChanged() {
+    storeSlider(opacitySlider, PrefKeys::PadOpacity);
 }
 
 void CustomControls::OnNeutralZoneChanged() {
-    if (engine::Slider* s = neutralZoneSlider.get(); s && !settingSliders_)
-        PrefKeys::TiltNeutralZone.set(s->value());
-    showValues();
+    storeSlider(neutralZoneSlider, PrefKeys::TiltNeutralZone);
 }
 
 void CustomControls::OnSensitivityChanged() {
-    if (engine::Slider* s = sensitivitySlider.get(); s && !settingSliders_)
-        PrefKeys::TiltSensitivity.set(s->value());
-    showValues();
+    storeSlider(sensitivitySlider, PrefKeys::TiltSensitivity);
 }
 
 void CustomControls::OnBtnBindings() {

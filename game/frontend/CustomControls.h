@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/storage/PrefKey.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ class CustomControls : public engine::Component {
   private:
     void showChoices();
     void showValues();
+    void storeSlider(const engine::Ref<engine::Slider>& slider, const PrefKey<float>& key);
 
     bool settingSliders_ = false;
 };
