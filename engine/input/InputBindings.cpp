@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"

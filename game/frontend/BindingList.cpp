@@ -76,42 +76,41 @@ void BindingList::onDisable() {
 void BindingList::buildRows() {
     built_ = true;
     engine::InputDevices* input = devices();
-    if (!input || !rowPrefab)
+    if (!input || !rowPrefab || columns.empty())
         return;
     std::vector<int> rowsIn(columns.size(), 0);
     for (const engine::InputAction& a : input->bindings().actions()) {
-        engine::SceneObject* column = a.fixed ? nullptr : columnFor(a.group);
-        if (!column)
-            continue;
-        const std::size_t index = static_cast<std::size_t>(
-            std::find_if(columns.begin(), columns.end(),
-                         [&](const auto& c) { return c.get() == column; }) -
-            columns.begin());
-        engine::SceneObject* row =
-            engine::scenes().instantiate(*rowPrefab, {}, glm::quat(1, 0, 0, 0), column);
-        if (!row)
-            continue;
-        row->setName(a.name);
-        engine::SceneObject* key = row->findChild("Key");
-        if (auto* image = key ? key->getComponent<engine::Image>() : nullptr)
-            buttonColor_ = image->color;
-        if (auto* rect = row->getComponent<engine::RectTransform>())
-            rect->anchoredPosition.y = rowSpacing * static_cast<float>(rowsIn[index]++);
-        setText(labelAt(row, "Label"), a.label);
-        wire(*row, "Key", "CaptureKey", a.name);
-        wire(*row, "Pad", "CapturePad", a.name);
+        const std::size_t column = columnFor(a.group);
+        if (!a.fixed && columns[column])
+            addRow(a, *columns[column], rowsIn[column]++);
     }
 }
 
-// An action of a group no column is named after goes to the first column.
-engine::SceneObject* BindingList::columnFor(const std::string& group) const {
-    for (const auto& c : columns) {
-        if (c && c->name() == group)
-            return c.get();
+void BindingList::addRow(const engine::InputAction& a, engine::SceneObject& column, int index) {
+    engine::SceneObject* row =
+        engine::scenes().instantiate(*rowPrefab, {}, glm::quat(1, 0, 0, 0), &column);
+    if (!row)
+        return;
+    row->setName(a.name);
+    if (auto* rect = row->getComponent<engine::RectTransform>())
+        rect->anchoredPosition.y = rowSpacing * static_cast<float>(index);
+    engine::SceneObject* key = row->findChild("Key");
+    if (auto* image = key ? key->getComponent<engine::Image>() : nullptr)
+        buttonColor_ = image->color;
+    setText(labelAt(row, "Label"), a.label);
+    wire(*row, "Key", "CaptureKey", a.name);
+    wire(*row, "Pad", "CapturePad", a.name);
+}
+
+// The column named after the group; an action of a group no column is named after goes to the
+// first column.
+std::size_t BindingList::columnFor(const std::string& group) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] && columns[i]->name() == group)
+            return i;
     }
-    if (!columns.empty() && columns.front())
-        engine::Log::warning("no column of the controls page is called \"" + group + "\"");
-    return columns.empty() ? nullptr : columns.front().get();
+    engine::Log::warning("no column of the controls page is called \"" + group + "\"");
+    return 0;
 }
 
 void BindingList::wire(engine::SceneObject& row, const char* child, const char* method,

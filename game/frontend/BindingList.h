@@ -14,7 +14,8 @@
 
 namespace engine {
 class InputBindings;
-}
+struct InputAction;
+}  // namespace engine
 
 namespace game {
 
@@ -52,7 +53,8 @@ class BindingList : public engine::Component {
 
   private:
     void buildRows();
-    engine::SceneObject* columnFor(const std::string& group) const;
+    void addRow(const engine::InputAction& action, engine::SceneObject& column, int index);
+    std::size_t columnFor(const std::string& group) const;
     void wire(engine::SceneObject& row, const char* child, const char* method,
               const std::string& action);
     void showBindings();

@@ -109,8 +109,26 @@ void PadLayout::Apply() {
     const int size = std::clamp(PrefKeys::PadSize.get(), 0, 2);
     const float scale = static_cast<std::size_t>(size) < sizes.size() ? sizes[size] : 1.f;
     const bool mirror = PrefKeys::LeftHanded.get() != 0;
+    layRects(scale, mirror);
+    for (const DesignedLabel& d : labels_) {
+        if (engine::TextLabel* l = d.label.get()) {
+            l->fontSize = d.fontSize * scale;
+            l->alignment = mirror ? mirrored(d.alignment) : d.alignment;
+        }
+    }
     const float opacity = std::clamp(PrefKeys::PadOpacity.get(), kLeastOpacity, 1.f);
-    // Pads, gaps and what is inside them grow together; a cluster keeps its margin.
+    for (const DesignedImage& d : images_) {
+        if (engine::Image* image = d.image.get()) {
+            image->cornerRadius = d.cornerRadius * scale;
+            image->color = d.color;
+            if (d.pad)
+                image->color.a = opacity;
+        }
+    }
+}
+
+// Pads, gaps and what is inside them grow together; a cluster keeps its margin.
+void PadLayout::layRects(float scale, bool mirror) {
     for (const DesignedRect& d : rects_) {
         engine::RectTransform* r = d.rect.get();
         if (!r)
@@ -129,20 +147,6 @@ void PadLayout::Apply() {
     }
     if (mirror)
         keepPairsInOrder();
-    for (const DesignedLabel& d : labels_) {
-        if (engine::TextLabel* l = d.label.get()) {
-            l->fontSize = d.fontSize * scale;
-            l->alignment = mirror ? mirrored(d.alignment) : d.alignment;
-        }
-    }
-    for (const DesignedImage& d : images_) {
-        if (engine::Image* image = d.image.get()) {
-            image->cornerRadius = d.cornerRadius * scale;
-            image->color = d.color;
-            if (d.pad)
-                image->color.a = opacity;
-        }
-    }
 }
 
 // A mirror would put the steer-right pad left of the steer-left one. Two pads of one axis that

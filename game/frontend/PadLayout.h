@@ -57,6 +57,7 @@ class PadLayout : public engine::Component {
     void record(engine::SceneObject& object);
     void findClusterCorners(std::size_t firstOfGroup);
     bool isGroup(const engine::SceneObject& object) const;
+    void layRects(float scale, bool mirror);
     void keepPairsInOrder();
 
     bool recorded_ = false;
