@@ -6,6 +6,7 @@
 #include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ConvexMeshCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -131,6 +132,7 @@ void registerEngineComponents() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<CylinderCollider>("CylinderCollider");
     r.add<ConvexMeshCollider>("ConvexMeshCollider");
+    r.add<ConfigurableJoint>("ConfigurableJoint");
     r.add<TriggerLog>("TriggerLog");
     r.add<Terrain>("Terrain");
     r.add<TerrainCollider>("TerrainCollider");
