@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "tests/engine/character/WalkerFixture.h"
 
 using namespace engine;
@@ -175,6 +176,38 @@ TEST_F(WalkerTest, TheDirectionIsTakenFromTheCamera) {
         scenes().destroy(w.object());
         run(0.05);
     }
+}
+
+// Steered relative to a lazy chase camera: a sideways push walks a straight line across the
+// picture with the view following along, a push up and to the side curves round like a vehicle
+// as the view swings in behind, and standing still leaves the view alone.
+TEST_F(WalkerTest, ALazyChaseCameraTurnsOnlyAsTheWalkerWalksAway) {
+    Walker& w = spawnWalker();
+    SceneObject& eye = scenes().createObject("Eye");
+    auto* chase = eye.addComponent<ChaseCamera>();
+    chase->playerVehicle.reset(&w.object());
+    chase->lazyTurn = true;
+    chase->rotationDamping = 1.f;
+    w.view.reset(&eye);
+    run(0.1);
+    hold("Steer", 1.f);
+    run(2.0);
+    EXPECT_GT(at(w).x, 5.f);
+    EXPECT_NEAR(at(w).z, 0.f, 0.01f);
+    EXPECT_GT(eye.transform().forward().z, 0.9f);  // still looking along +Z
+    EXPECT_NEAR(eye.transform().position().x, at(w).x, 0.5f);
+
+    hold("Gas", 1.f);
+    run(2.0);
+    letGo();
+    const glm::vec3 view =
+        glm::normalize(glm::vec3(eye.transform().forward().x, 0, eye.transform().forward().z));
+    EXPECT_GT(view.x, 0.5f);  // swung round towards the walker's right
+    EXPECT_GT(glm::dot(view, w.transform().forward()), 0.5f);
+    run(2.0);
+    const glm::vec3 resting = eye.transform().forward();
+    run(2.0);
+    EXPECT_GT(glm::dot(eye.transform().forward(), resting), 0.9999f);
 }
 
 }  // namespace
