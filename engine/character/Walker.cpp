@@ -49,7 +49,7 @@ bool Walker::build() {
     const float radius = capsule->radius * std::max(scale.x, scale.z);
     height_ = std::max(capsule->height * scale.y, 2.f * radius);
     centreHeight_ = capsule->center.y * scale.y;
-    skin_ = std::clamp(radius * 0.1f, 0.005f, 0.03f);
+    skin_ = std::clamp(radius * 0.05f, 0.005f, 0.015f);
     shape_ = std::make_unique<btCapsuleShape>(radius - skin_, height_ - 2.f * radius);
     body_->setKinematic(true);
     animator_.reset(object().getComponentInChildren<Animator>());
@@ -115,10 +115,15 @@ void Walker::fixedUpdate() {
     move(dt);
 }
 
+// Feet on the ground take it to the wished speed; off the ground (falling, sliding down a slope
+// too steep to stand on) nothing holds it back and a push steers it only a little.
 void Walker::accelerate(const glm::vec3& wanted, float dt) {
+    constexpr float kAirControl = 0.3f;
+    if (!grounded_ && glm::length(wanted) < kTiny)
+        return;
     const glm::vec3 now = flat(velocity_);
     glm::vec3 change = wanted - now;
-    const float most = acceleration * dt;
+    const float most = acceleration * dt * (grounded_ ? 1.f : kAirControl);
     const float length = glm::length(change);
     if (length > most)
         change *= most / length;
@@ -199,8 +204,10 @@ glm::vec3 Walker::fall(const glm::vec3& feet, const glm::vec3& delta) {
     return at;
 }
 
-// As far along `delta` as the capsule goes before it touches something, stopping a skin short
-// of it (measured along the surface's normal).
+// As far along `delta` as the capsule goes before it touches something, a skin short of it.
+// Straight up or down (the step, the drop to the ground) it stays on its vertical line, so a
+// walker never creeps sideways down a slope; any other way it stands off along the surface's
+// normal, so sliding along a wall or a slope is never taken for running into it.
 Walker::Cast Walker::cast(const glm::vec3& feet, const glm::vec3& delta) {
     Cast c{feet + delta};
     const float length = glm::length(delta);
@@ -213,10 +220,13 @@ Walker::Cast Walker::cast(const glm::vec3& feet, const glm::vec3& delta) {
     if (!world_->sweep(*shape_, centre, centre + delta, hit, options))
         return c;
     const glm::vec3 direction = delta / length;
-    const float facing = std::max(0.2f, glm::dot(-direction, hit.normal));
-    // A walker already closer than a skin (it was put down so) backs off to a skin's distance.
-    const float travel = std::max(-skin_, hit.fraction * length - skin_ / facing);
-    c.feet = feet + direction * travel;
+    if (delta.x == 0.f && delta.z == 0.f) {
+        const float facing = std::max(0.2f, glm::dot(-direction, hit.normal));
+        // A walker already closer than a skin (it was put down so) backs off to a skin's distance.
+        c.feet = feet + direction * std::max(-skin_, hit.fraction * length - skin_ / facing);
+    } else {
+        c.feet = feet + direction * (hit.fraction * length) + hit.normal * skin_;
+    }
     c.hit = true;
     c.normal = hit.normal;
     c.point = hit.point;
@@ -307,6 +317,7 @@ void Walker::describe(ClassBuilder<Walker>& c) {
     c.field("view", &Walker::view, "Camera whose facing is forward; empty: the one drawing");
     c.field("speedParameter", &Walker::speedParameter,
             "Float parameter of the animator below that gets the speed");
+    c.method("SetCanControl", &Walker::SetCanControl, "Follow the driver (true) or stand (false)");
 }
 
 }  // namespace engine

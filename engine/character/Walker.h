@@ -61,6 +61,8 @@ class Walker : public Component {
 
     // Replaces the driving axes for the next steps (autopilot, tests); cleared by clearInput().
     void setInput(const WalkerInput& input);
+    // For scene wiring: the walker follows its driver (true) or stands (false).
+    void SetCanControl(bool control) { canControl = control; }
     void clearInput();
     const WalkerInput& lastInput() const { return applied_; }
 

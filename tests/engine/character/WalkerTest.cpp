@@ -92,7 +92,7 @@ TEST_F(WalkerTest, AStepTooHighAndASteepSlopeAreWalls) {
 TEST_F(WalkerTest, SlidesOffASteepSlopeAndStandsStillOnAGentleOne) {
     ramp("Steep", {0, 0, 0}, 8.f, 55.f);
     ramp("Gentle", {20, 0, 0}, 8.f, 25.f);
-    Walker& steep = spawnWalker({0, 4.5f, 4.f / std::tan(glm::radians(55.f)) + 0.5f});
+    Walker& steep = spawnWalker({0, 4.6f, 4.f / std::tan(glm::radians(55.f))});
     Walker& gentle = spawnWalker({20, 2.5f, 2.f / std::tan(glm::radians(25.f)) + 0.3f});
     run(1.0);
     const glm::vec3 standing = at(gentle);
