@@ -803,26 +803,32 @@ bool solidFor(const btCollisionObject* o, const RaycastOptions& options) {
     return false;
 }
 
-struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
-    ClosestHit(const btVector3& from, const btVector3& to, const RaycastOptions& options)
-        : ClosestRayResultCallback(from, to), options(options) {}
+// The closest hit of a ray or a sweep among what it may stop at, with the compound child hit.
+template <class Closest, class Local>
+struct ClosestSolid : Closest {
+    ClosestSolid(const btVector3& from, const btVector3& to, const RaycastOptions& options)
+        : Closest(from, to), options(options) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!solidFor(o, options))
             return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+        return Closest::needsCollision(proxy);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
+    btScalar addSingleResult(Local& r, bool normalInWorldSpace) override {
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        return Closest::addSingleResult(r, normalInWorldSpace);
     }
 
     const RaycastOptions& options;
     int childIndex = -1;
 };
+
+using ClosestHit =
+    ClosestSolid<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using ClosestSweep = ClosestSolid<btCollisionWorld::ClosestConvexResultCallback,
+                                  btCollisionWorld::LocalConvexResult>;
 
 }  // namespace
 
@@ -842,31 +848,6 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.collider = colliderAt(callback.m_collisionObject, callback.childIndex);
     return true;
 }
-
-namespace {
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, const RaycastOptions& options)
-        : ClosestConvexResultCallback(from, to), options(options) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!solidFor(o, options))
-            return false;
-        return ClosestConvexResultCallback::needsCollision(proxy);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                             bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-
-    const RaycastOptions& options;
-    int childIndex = -1;
-};
-
-}  // namespace
 
 bool PhysicsWorld::sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
                          SweepHit& hit, const RaycastOptions& options) {

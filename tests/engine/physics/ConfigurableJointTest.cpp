@@ -226,12 +226,7 @@ TEST_F(ChassisJointTest, TheChassisRidesOnItsJointAndGoesWithTheVehiclesPhysics)
     EXPECT_NEAR(glm::distance(chassis.transform().localPosition(), {0, 1.2f, 0}), 0.f, 0.1f);
 
     letGo();
-    car.getComponent<RigidBody>()->setKinematic(true);
-    controller(car).canControl = false;
-    scenes().destroy(controller(car));
-    scenes().destroy(*car.findChild("Colliders"));
-    scenes().destroy(*car.findChild("Wheel Colliders"));
-    scenes().destroy(*car.getComponent<RigidBody>());
+    stripForTheTrailer(car);
     scenes().destroy(*joint);
     scenes().destroy(*chassis.getComponent<RigidBody>());
     run(0.5);
