@@ -36,7 +36,7 @@ Walker::~Walker() = default;
 // The capsule is read once: the walker's size is its collider's.
 bool Walker::build() {
     world_ = PhysicsWorld::find();
-    body_ = object().getComponent<RigidBody>();
+    body_.reset(object().getComponent<RigidBody>());
     auto* capsule = object().getComponent<CapsuleCollider>();
     if (!world_ || !body_ || !capsule) {
         Log::error(fmt::format(
@@ -103,7 +103,7 @@ glm::vec3 Walker::onTheGround(glm::vec2 move) const {
 }
 
 void Walker::fixedUpdate() {
-    if (!shape_ || !body_ || !body_->alive() || !capsule_)
+    if (!shape_ || !body_ || !capsule_)
         return;
     if (!body_->isKinematic)
         body_->setKinematic(true);  // only the walker moves the walker
@@ -144,8 +144,11 @@ void Walker::face(const glm::vec3& wish, float dt) {
 
 void Walker::move(float dt) {
     const glm::vec3 from = transform().position();
-    glm::vec3 to;
-    if (grounded_) {
+    bool lifted = false;
+    glm::vec3 to = liftedOutOfGround(from, lifted);
+    if (lifted) {
+        grounded_ = true;
+    } else if (grounded_) {
         to = walkOnGround(from, flat(velocity_) * dt);
     } else {
         const float g = -world_->gravity().y;
@@ -187,13 +190,7 @@ glm::vec3 Walker::standOrFall(const glm::vec3& feet) {
 }
 
 glm::vec3 Walker::fall(const glm::vec3& feet, const glm::vec3& delta) {
-    bool lifted = false;
-    glm::vec3 at = liftedOutOfGround(feet, lifted);
-    if (lifted) {
-        grounded_ = true;
-        return at;
-    }
-    at = slide(at, delta, false);
+    const glm::vec3 at = slide(feet, delta, false);
     if (velocity_.y > 0.f)
         return at;
     const Cast probe = cast(at, {0.f, -4.f * skin_, 0.f});
@@ -215,9 +212,7 @@ Walker::Cast Walker::cast(const glm::vec3& feet, const glm::vec3& delta) {
         return Cast{feet};
     const glm::vec3 centre = feet + glm::vec3(0.f, centreHeight_, 0.f);
     SweepHit hit;
-    RaycastOptions options;
-    options.ignoreBody = body_;
-    if (!world_->sweep(*shape_, centre, centre + delta, hit, options))
+    if (!world_->sweep(*shape_, centre, centre + delta, hit, ignoringItself()))
         return c;
     const glm::vec3 direction = delta / length;
     if (delta.x == 0.f && delta.z == 0.f) {
@@ -277,10 +272,8 @@ bool Walker::canStandOn(const Cast& c, float highest) {
     const glm::vec3 step =
         glm::length(outward) > kTiny ? glm::normalize(outward) * 0.02f : glm::vec3(0.f);
     RaycastHit ground;
-    RaycastOptions options;
-    options.ignoreBody = body_;
     const glm::vec3 from = c.point + step + glm::vec3(0.f, 0.1f, 0.f);
-    return world_->raycast(from, -kUp, 0.2f, ground, options) && walkable(ground.normal) &&
+    return world_->raycast(from, -kUp, 0.2f, ground, ignoringItself()) && walkable(ground.normal) &&
            ground.point.y <= highest;
 }
 
@@ -288,15 +281,19 @@ bool Walker::canStandOn(const Cast& c, float highest) {
 // rose under it): it stands up on top of it.
 glm::vec3 Walker::liftedOutOfGround(const glm::vec3& feet, bool& lifted) {
     RaycastHit hit;
-    RaycastOptions options;
-    options.ignoreBody = body_;
     const glm::vec3 head = feet + glm::vec3(0.f, height_, 0.f);
-    lifted = world_->raycast(head, -kUp, height_, hit, options) && walkable(hit.normal) &&
+    lifted = world_->raycast(head, -kUp, height_, hit, ignoringItself()) && walkable(hit.normal) &&
              hit.point.y > feet.y + skin_;
     if (!lifted)
         return feet;
     velocity_.y = 0.f;
     return {feet.x, hit.point.y + skin_, feet.z};
+}
+
+RaycastOptions Walker::ignoringItself() const {
+    RaycastOptions options;
+    options.ignoreBody = body_.get();
+    return options;
 }
 
 void Walker::update() {

@@ -12,6 +12,7 @@ class btCapsuleShape;
 
 namespace engine {
 
+struct RaycastOptions;
 class Animator;
 class CapsuleCollider;
 class PhysicsWorld;
@@ -94,9 +95,10 @@ class Walker : public Component {
     bool canStandOn(const Cast& c, float highest);
     bool walkable(const glm::vec3& normal) const;
     glm::vec3 liftedOutOfGround(const glm::vec3& feet, bool& lifted);
+    RaycastOptions ignoringItself() const;
 
     PhysicsWorld* world_ = nullptr;
-    RigidBody* body_ = nullptr;
+    Ref<RigidBody> body_;
     Ref<CapsuleCollider> capsule_;
     std::unique_ptr<btCapsuleShape> shape_;  // the capsule a skin thinner, for sweeps
     float centreHeight_ = 0.9f;              // capsule centre above the feet

@@ -112,14 +112,18 @@ TEST_F(WalkerTest, SlidesOffASteepSlopeAndStandsStillOnAGentleOne) {
 TEST_F(WalkerTest, NeverPassesThroughThinWallsOrTheGroundAtAnySpeed) {
     box("Plate", {0, 5, 0}, {4, 0.05f, 4});
     box("Thin Wall", {30, 0.5f, 3}, {4, 1, 0.05f});
+    box("Crate", {-30, 0.5f, 0}, {2, 1, 2});
     Walker& dropped = spawnWalker({0, 60, 0});
     dropped.canControl = false;
+    Walker& buried = spawnWalker({-30, 0.4f, 0});  // put down half inside the crate
+    buried.canControl = false;
     Walker& runner = spawnWalker({30, 0, 0});
     runner.walkSpeed = 400.f;
     runner.acceleration = 4000.f;
     hold("Gas", 1.f);
     run(5.0);
     EXPECT_NEAR(at(dropped).y, 5.025f, 0.02f);
+    EXPECT_NEAR(at(buried).y, 1.f, 0.02f);  // stood up on top of it
     EXPECT_LT(at(runner).z, 3.f - 0.025f - 0.29f);
 }
 
