@@ -98,6 +98,8 @@ TEST_F(InputDevicesTest, TheGamepadsDefaultLayoutHasADeadZoneAndLetsGoWhenUnplug
         {SDL_CONTROLLER_AXIS_RIGHTY, 32767, "Vertical1", -1.f},  // pulled down
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Gas", 1.f},
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Brake", 1.f},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, "Gas", 1.f},  // the left stick walks
+        {SDL_CONTROLLER_AXIS_LEFTY, 32767, "Brake", 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,11 @@ TEST_F(InputDevicesTest, TheGamepadsDefaultLayoutHasADeadZoneAndLetsGoWhenUnplug
         devices->handle(stickEvent(c.axis, 0));
         EXPECT_EQ(input().axis(c.name), 0.f);
     }
+    // A trigger and the stick on one pedal: letting go of one leaves the other's reading.
+    devices->handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    devices->handle(stickEvent(SDL_CONTROLLER_AXIS_LEFTY, -16000));
+    devices->handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+    EXPECT_NEAR(input().axis("Gas"), (16000 / 32767.f - 0.15f) / 0.85f, 1e-4f);
     devices->handle(buttonEvent(SDL_CONTROLLER_BUTTON_A, true));
     EXPECT_TRUE(input().button("Handbrake"));
     devices->handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
