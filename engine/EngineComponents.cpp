@@ -45,8 +45,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DrivingControls.h"
+#include "engine/vehicle/PlayArea.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRecovery.h"
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace engine {
@@ -136,6 +138,8 @@ void registerEngineComponents() {
     r.add<TerrainCollider>("TerrainCollider");
     r.add<VehicleController>("VehicleController");
     r.add<VehicleWheel>("VehicleWheel");
+    r.add<VehicleRecovery>("VehicleRecovery");
+    r.add<PlayArea>("PlayArea");
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
