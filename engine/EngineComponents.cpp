@@ -36,6 +36,7 @@
 #include "engine/render/Texture.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/BackKeyButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
@@ -108,6 +109,7 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<BackKeyButton>("BackKeyButton");
     r.add<RectTransform>("RectTransform");
     r.add<HoldButton>("HoldButton");
     r.add<Slider>("Slider");

@@ -76,3 +76,33 @@ TEST(GameWindow, ClosingTheWindowEndsTheLoopAndAQuitRequestToo) {
     EXPECT_FALSE(window->step());
     EXPECT_EQ(window->run(), 0);  // returns at once instead of running forever
 }
+
+TEST(GameWindow, F1ShowsAndHidesTheDeveloperOverlay) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine;
+    registerEngineComponents();
+    WindowOptions options;
+    options.vsync = false;
+    options.fixedFrameTime = 1.0 / 60;
+    std::string error;
+    auto window = installWindow(engine, options, error);
+    if (!window)
+        GTEST_SKIP() << error;
+    auto pressF1 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window->windowId();
+        e.key.keysym.sym = SDLK_F1;
+        e.key.keysym.scancode = SDL_SCANCODE_F1;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->step();
+    };
+    EXPECT_FALSE(window->devOverlayVisible());
+    pressF1();
+    EXPECT_TRUE(window->devOverlayVisible());
+    window->step();  // draws over the game
+    pressF1();
+    EXPECT_FALSE(window->devOverlayVisible());
+}
