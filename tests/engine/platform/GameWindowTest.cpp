@@ -28,6 +28,14 @@ void sendWindowEvent(const GameWindow& window, SDL_WindowEventID id) {
     SDL_PushEvent(&e);
 }
 
+// A window with no display of its own, running a fixed 60 frames a second.
+std::unique_ptr<GameWindow> openTestWindow(Engine& engine, std::string& error) {
+    WindowOptions options;
+    options.vsync = false;
+    options.fixedFrameTime = 1.0 / 60;
+    return installWindow(engine, options, error);
+}
+
 }  // namespace
 
 TEST(GameWindow, LosingFocusPausesTheGameAndComingBackTellsTheComponents) {
@@ -36,11 +44,8 @@ TEST(GameWindow, LosingFocusPausesTheGameAndComingBackTellsTheComponents) {
     registerEngineComponents();
     Registry::global().add<ForegroundWatcher>("ForegroundWatcher");
     auto* watcher = scenes().createObject("Watcher").addComponent<ForegroundWatcher>();
-    WindowOptions options;
-    options.vsync = false;
-    options.fixedFrameTime = 1.0 / 60;
     std::string error;
-    auto window = installWindow(engine, options, error);
+    auto window = openTestWindow(engine, error);
     if (!window)
         GTEST_SKIP() << error;
 
@@ -81,11 +86,8 @@ TEST(GameWindow, F1ShowsAndHidesTheDeveloperOverlay) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine engine;
     registerEngineComponents();
-    WindowOptions options;
-    options.vsync = false;
-    options.fixedFrameTime = 1.0 / 60;
     std::string error;
-    auto window = installWindow(engine, options, error);
+    auto window = openTestWindow(engine, error);
     if (!window)
         GTEST_SKIP() << error;
     auto pressF1 = [&] {
