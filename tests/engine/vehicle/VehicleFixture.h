@@ -39,6 +39,15 @@ class VehicleTest : public PhysicsTest {
         letGo();
         return seconds;
     }
+    // What a convoy does to a parked vehicle before it rides on the trailer.
+    void stripForTheTrailer(SceneObject& car) {
+        car.getComponent<RigidBody>()->setKinematic(true);
+        controller(car).canControl = false;
+        scenes().destroy(controller(car));
+        scenes().destroy(*car.findChild("Colliders"));
+        scenes().destroy(*car.findChild("Wheel Colliders"));
+        scenes().destroy(*car.getComponent<RigidBody>());
+    }
     void letGo() { engine.input().clearSource("test"); }
 };
 
