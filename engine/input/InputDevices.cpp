@@ -49,6 +49,7 @@ const std::vector<InputDevices::KeyAxis>& InputDevices::defaultKeyAxes() {
 const std::vector<InputDevices::KeyButton>& InputDevices::defaultKeyButtons() {
     static const std::vector<KeyButton> map = {
         {SDL_SCANCODE_SPACE, "Handbrake"},
+        {SDL_SCANCODE_R, "Reset"},
         {SDL_SCANCODE_Q, kTiltLeft},
         {SDL_SCANCODE_E, kTiltRight},
     };
@@ -197,6 +198,7 @@ void InputDevices::controllerButton(SDL_GameControllerButton button, bool down) 
             break;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
             if (down)
                 input_.pressBack();
             break;

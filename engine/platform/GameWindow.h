@@ -60,7 +60,7 @@ class GameWindow {
     void setFrameCap(int framesPerSecond) { options_.frameCap = framesPerSecond; }
     void toggleFullscreen();
     bool paused() const { return paused_; }
-    // The developer overlay (F1) over the game's own screens.
+    // The developer overlay (F1, in every build) over the game's own screens.
     void setDevOverlayVisible(bool visible);
     bool devOverlayVisible() const { return overlayVisible_; }
 
@@ -75,6 +75,8 @@ class GameWindow {
     void pumpEvents();
     void handle(const SDL_Event& e);
     void onFocus(bool gained);
+    void trackMouse(int x, int y, bool down);
+    bool overlayTakesMouse() const;
     void present();
     void resize();
     double frameLength();

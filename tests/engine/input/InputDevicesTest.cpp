@@ -52,6 +52,10 @@ TEST_F(InputDevicesTest, EveryMappedKeyDrivesItsAxisAndReleasesToExactlyZero) {
     EXPECT_TRUE(input().button("Handbrake"));
     release(SDL_SCANCODE_SPACE);
     EXPECT_FALSE(input().button("Handbrake"));
+    press(SDL_SCANCODE_R);
+    EXPECT_TRUE(input().button("Reset"));
+    release(SDL_SCANCODE_R);
+    EXPECT_FALSE(input().button("Reset"));
 }
 
 TEST_F(InputDevicesTest, EscapeIsTheBackKeyForOneFrame) {
@@ -61,6 +65,16 @@ TEST_F(InputDevicesTest, EscapeIsTheBackKeyForOneFrame) {
     EXPECT_TRUE(input().backPressed());
     engine.runFrame(1.0 / 60);
     EXPECT_FALSE(input().backPressed());
+
+    // On a game controller, Start (pause in play) and B are the back key as well.
+    for (auto button : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(button);
+        devices.handle(e);
+        engine.runFrame(1.0 / 60);
+        EXPECT_TRUE(input().backPressed()) << button;
+    }
 }
 
 TEST_F(InputDevicesTest, ControllerSticksHaveADeadZoneAndTriggersArePedals) {
