@@ -140,6 +140,17 @@ void GameWindow::setDevOverlayVisible(bool visible) {
         overlay_ = std::make_unique<DevOverlay>(window_, context_);
 }
 
+// The overlay reads the mouse in window points, as SDL reports it.
+void GameWindow::trackMouse(int x, int y, bool down) {
+    mouse_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    mouseDown_ = down;
+}
+
+// A click on the overlay's own window is not a touch on the game's screen below it.
+bool GameWindow::overlayTakesMouse() const {
+    return overlayVisible_ && overlay_ && overlay_->wantsPointer();
+}
+
 void GameWindow::handle(const SDL_Event& e) {
     if (overlay_)
         overlay_->processEvent(e);
@@ -168,22 +179,28 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 toggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
+                setDevOverlayVisible(!overlayVisible_);
             if (!devices && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
                 engine_.input().pressBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
-            ui_->pointerDown(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
+            trackMouse(e.button.x, e.button.y, true);
+            if (!overlayTakesMouse())
+                ui_->pointerDown(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 break;
+            trackMouse(e.motion.x, e.motion.y, mouseDown_);
             ui_->pointerMove(UiSystem::kMouse, glm::vec2(e.motion.x, e.motion.y) * toPixels);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
+            trackMouse(e.button.x, e.button.y, false);
             ui_->pointerUp(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_FINGERDOWN:

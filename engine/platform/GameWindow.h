@@ -64,7 +64,7 @@ class GameWindow {
     // In window points (the drawable may have more pixels on a high-density screen).
     glm::ivec2 windowSize() const;
     bool paused() const { return paused_; }
-    // The developer overlay (F1) over the game's own screens.
+    // The developer overlay (F1, in every build) over the game's own screens.
     void setDevOverlayVisible(bool visible);
     bool devOverlayVisible() const { return overlayVisible_; }
 
@@ -79,6 +79,8 @@ class GameWindow {
     void pumpEvents();
     void handle(const SDL_Event& e);
     void onFocus(bool gained);
+    void trackMouse(int x, int y, bool down);
+    bool overlayTakesMouse() const;
     void present();
     void resize();
     double frameLength();

@@ -176,13 +176,7 @@ SceneObject* coveringObject(SceneObject& buttonObject, ScenarioRunner::Context& 
         return nullptr;
     UiLayout layout;
     layout.build(ctx.engine().scenes(), {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
-    const UiRect* rect = layout.rectOf(buttonObject);
-    if (!rect)
-        return nullptr;
-    const UiLayout::Hit hit = layout.hitTest(rect->centre());
-    if (!hit || hit.button == buttonObject.getComponent<Button>())
-        return nullptr;
-    return hit.object;
+    return layout.coverOf(buttonObject);
 }
 
 std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {

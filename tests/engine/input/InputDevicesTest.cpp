@@ -79,6 +79,8 @@ TEST_F(InputDevicesTest, EscapeAndTheGamepadsStartAreTheBackKeyForOneFrame) {
     EXPECT_TRUE(backInNextFrame());
     devices->handle(buttonEvent(SDL_CONTROLLER_BUTTON_START, false));
     EXPECT_FALSE(backInNextFrame());
+    devices->handle(buttonEvent(SDL_CONTROLLER_BUTTON_B, true));
+    EXPECT_TRUE(backInNextFrame()) << "B is back as well";
 }
 
 // Left stick steers and works boom and stick, right stick swings and curls, triggers are pedals.
