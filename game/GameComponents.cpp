@@ -50,11 +50,16 @@
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
+#include "game/machines/ConcreteMixer.h"
+#include "game/machines/ConstructionMan.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/FillWater.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/PlantBomb.h"
+#include "game/machines/RoadPaint.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -92,6 +97,11 @@ void registerGameComponents() {
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
+    r.add<ConcreteMixer>("ConcreteMixer");
+    r.add<ConstructionMan>("ConstructionMan");
+    r.add<FillWater>("FillWater");
+    r.add<RoadPaint>("RoadPaint");
+    r.add<PlantBomb>("PlantBomb");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");

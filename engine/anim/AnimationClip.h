@@ -56,7 +56,8 @@ class AnimationClip : public Asset {
     // The same, `weight` (0..1) of the way from a captured pose to the clip's.
     void sample(SceneObject& root, float t, const Pose& from, float weight) const;
     // Calls the events whose time lies in (from, to]; a component of `root` with the named
-    // method receives each call.
+    // method receives each call, or else one of the nearest object above it that has it (the
+    // worker whose model plays the pick-up).
     void fireEvents(SceneObject& root, float from, float to) const;
 };
 

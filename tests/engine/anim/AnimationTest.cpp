@@ -127,6 +127,23 @@ TEST_F(Anim, TriggersAndBoolsSwitchStatesAndClipEventsCallMethodsByName) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A person's clips play on its model, a child of the person: the person hears the clip's calls,
+// and the model's own component, when it has one, comes first.
+TEST_F(Anim, AClipEventGoesToTheNearestObjectUpTheTreeThatHasTheMethod) {
+    auto pick = clip(R"({ "length": 1, "events": [ { "time": 0.5, "method": "PickCement" } ] })");
+    auto& person = scenes().createObject("Worker");
+    auto* worker = person.addComponent<Worker>();
+    auto& model = scenes().createObject("Model");
+    model.setParent(&person);
+    pick->fireEvents(model, 0.f, 0.6f);
+    EXPECT_EQ(worker->picks, 1);
+
+    auto* own = model.addComponent<Worker>();
+    pick->fireEvents(model, 0.f, 0.6f);
+    EXPECT_EQ(own->picks, 1);
+    EXPECT_EQ(worker->picks, 1);
+}
+
 // A walker's animator: its speed picks the state, the walk keeps pace with the feet, and each
 // change blends over a fifth of a second instead of snapping the legs.
 TEST_F(Anim, AFloatParameterSwitchesStatesThatBlendInAndKeepPace) {

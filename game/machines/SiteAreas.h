@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+// The places a person on foot is sent to: a "Plant Area" where something is picked up or set
+// down, and a "Wait Area" where he waits (by a builder, or safe from a blast).
+class SiteAreas {
+  public:
+    SiteAreas() = delete;
+
+    static constexpr const char* kPlantArea = "Plant Area";
+    static constexpr const char* kWaitArea = "Wait Area";
+
+    // Switches the area's box volume off, so it is met once.
+    static void closeVolume(engine::SceneObject& area);
+    // Starts the builder that stands in the area; an area without one starts nothing.
+    static void startBuilding(engine::SceneObject& area);
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/machines/ConstructionMan.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/character/Walker.h"
+#include "engine/reflect/Registry.h"
+#include "tests/game/machines/TaskFixture.h"
+
+namespace game {
+namespace {
+
+// Stands in for the builder of a wait area: all the worker asks of it is to start.
+class CountingBuilder : public engine::Component {
+  public:
+    int starts = 0;
+    void StartBuilding() { ++starts; }
+    static void describe(engine::ClassBuilder<CountingBuilder>& c) {
+        c.method("StartBuilding", &CountingBuilder::StartBuilding);
+    }
+};
+
+// The worker on flat ground with a stack of cement ahead (+Z) and a builder's wait area behind
+// him; `waitAreaOn` says whether the wait area is there from the start.
+std::string yard(bool waitAreaOn) {
+    return std::string(R"(
+    {"name": "Ground", "tag": "Terrain", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+    {"name": "Stack", "position": [0, 0, 8], "children": [{"name": "Top Bag", "position": [0, 0.5, 0]}]},
+    {"name": "Plant Area", "tag": "Plant Area", "position": [0, 1, 6.5],
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 1]}]},
+    {"name": "Wait Area", "tag": "Wait Area", "position": [0, 1, -6], "active": )") +
+           (waitAreaOn ? "true" : "false") + R"(,
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "CountingBuilder"}],
+     "children": [{"name": "Marker"}, {"name": "Sign"}]},
+    {"prefab": "prefabs/characters/worker", "name": "Worker",
+     "components": [{"type": "ConstructionMan", "cement": "Stack/Top Bag",
+       "cementHolder": "Worker/Model/Hips/Torso/Cement Bag", "nextDestination": "Wait Area"}]})";
+}
+
+class ConstructionManTest : public testing::TaskTest {
+  protected:
+    void SetUp() override { engine::Registry::global().add<CountingBuilder>("CountingBuilder"); }
+    void walkTo(float z) {
+        find("Worker").transform().setPosition({0.f, 0.f, z});
+        runFrames(3);
+    }
+    int builds() { return component<CountingBuilder>("Wait Area").starts; }
+    engine::Animator& animator() { return component<engine::Animator>("Worker/Model"); }
+    bool canWalk() { return component<engine::Walker>("Worker").canControl; }
+};
+
+TEST_F(ConstructionManTest,
+       InThePlantAreaHeStopsAndPicksTheCementUpThenTheWaitAreaStartsTheBuilder) {
+    load(yard(false));
+    walkTo(6.5f);
+    EXPECT_FALSE(active("Plant Area"));
+    EXPECT_FALSE(canWalk()) << "stands while he bends";
+    EXPECT_EQ(animator().currentStateName(), "Pick Up");
+    EXPECT_TRUE(active("Stack/Top Bag"));
+
+    runSeconds(0.7);  // the hands close at 0.65 s into the clip
+    EXPECT_FALSE(active("Stack/Top Bag"));
+    EXPECT_TRUE(active("Worker/Model/Hips/Torso/Cement Bag"));
+    EXPECT_TRUE(active("Wait Area"));
+    EXPECT_TRUE(canWalk());
+    runSeconds(1.0);
+    EXPECT_EQ(animator().currentStateName(), "Carry Idle");
+
+    walkTo(-6.f);
+    EXPECT_FALSE(active("Wait Area/Marker"));
+    EXPECT_TRUE(active("Wait Area/Sign"));
+    EXPECT_EQ(builds(), 1);
+    walkTo(0.f);
+    walkTo(-6.f);
+    EXPECT_EQ(builds(), 1) << "walking out and back in builds nothing more";
+    EXPECT_TRUE(active("Worker/Model/Hips/Torso/Cement Bag")) << "nothing is reset";
+}
+
+// Each area does its own part whatever came first; a level keeps the order by switching the
+// wait area on with the pick-up.
+TEST_F(ConstructionManTest, TheWaitAreaFirstStartsTheBuilderAndThePickUpStillFollows) {
+    load(yard(true));
+    walkTo(-6.f);
+    EXPECT_EQ(builds(), 1);
+    EXPECT_FALSE(active("Wait Area/Marker"));
+    EXPECT_TRUE(canWalk());
+
+    walkTo(6.5f);
+    runSeconds(0.7);
+    EXPECT_FALSE(active("Stack/Top Bag"));
+    EXPECT_TRUE(active("Worker/Model/Hips/Torso/Cement Bag"));
+    EXPECT_EQ(builds(), 1);
+}
+
+TEST_F(ConstructionManTest, AWaitAreaWithoutABuilderOnlyLosesItsMarker) {
+    load(yard(true));
+    engine::scenes().destroy(component<CountingBuilder>("Wait Area"));
+    runFrames(1);
+    walkTo(-6.f);
+    EXPECT_FALSE(active("Wait Area/Marker"));
+    EXPECT_TRUE(active("Wait Area"));
+}
+
+}  // namespace
+}  // namespace game
