@@ -34,6 +34,8 @@ void ConstructionMan::pickUpAt(engine::SceneObject& area) {
     area.setActive(false);
     if (engine::Walker* w = walker())
         w->SetCanControl(false);
+    if (cement)
+        SiteAreas::face(object(), cement->transform().position());
     if (engine::Animator* a = animator())
         a->setTrigger("PickObject");
 }

@@ -38,6 +38,8 @@ void PlantBomb::onTriggerEnter(engine::Collider& other) {
 
 void PlantBomb::plantAt(engine::SceneObject& area) {
     setWalking(false);
+    if (bombPosition)
+        SiteAreas::face(object(), bombPosition->transform().position());
     anim = animator();
     if (anim)
         anim->setTrigger("Plant Bomb");

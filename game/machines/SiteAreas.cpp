@@ -1,5 +1,8 @@
 #include "game/machines/SiteAreas.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneObject.h"
@@ -21,6 +24,14 @@ void SiteAreas::startBuilding(engine::SceneObject& area) {
             return;
         }
     }
+}
+
+void SiteAreas::face(engine::SceneObject& person, const glm::vec3& place) {
+    const glm::vec3 away = place - person.transform().position();
+    if (away.x * away.x + away.z * away.z < 1e-4f)
+        return;
+    const float yaw = std::atan2(away.x, away.z);
+    person.transform().setRotation(glm::angleAxis(yaw, glm::vec3(0.f, 1.f, 0.f)));
 }
 
 }  // namespace game

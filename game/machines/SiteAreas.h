@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class SceneObject;
 }
@@ -19,6 +21,9 @@ class SiteAreas {
     static void closeVolume(engine::SceneObject& area);
     // Starts the builder that stands in the area; an area without one starts nothing.
     static void startBuilding(engine::SceneObject& area);
+    // Turns a person standing upright to face a place on the ground, so he bends towards what he
+    // picks up or sets down whichever way he walked in.
+    static void face(engine::SceneObject& person, const glm::vec3& place);
 };
 
 }  // namespace game

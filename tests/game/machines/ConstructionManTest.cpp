@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/character/Walker.h"
 #include "engine/reflect/Registry.h"
@@ -40,8 +42,8 @@ std::string yard(bool waitAreaOn) {
 class ConstructionManTest : public testing::TaskTest {
   protected:
     void SetUp() override { engine::Registry::global().add<CountingBuilder>("CountingBuilder"); }
-    void walkTo(float z) {
-        find("Worker").transform().setPosition({0.f, 0.f, z});
+    void walkTo(float z, float x = 0.f) {
+        find("Worker").transform().setPosition({x, 0.f, z});
         runFrames(3);
     }
     int builds() { return component<CountingBuilder>("Wait Area").starts; }
@@ -52,9 +54,11 @@ class ConstructionManTest : public testing::TaskTest {
 TEST_F(ConstructionManTest,
        InThePlantAreaHeStopsAndPicksTheCementUpThenTheWaitAreaStartsTheBuilder) {
     load(yard(false));
-    walkTo(6.5f);
+    walkTo(6.5f, 0.9f);
     EXPECT_FALSE(active("Plant Area"));
     EXPECT_FALSE(canWalk()) << "stands while he bends";
+    const glm::vec3 facing = find("Worker").transform().forward();
+    EXPECT_NEAR(std::atan2(facing.x, facing.z), std::atan2(-0.9f, 1.5f), 0.01f) << "to the stack";
     EXPECT_EQ(animator().currentStateName(), "Pick Up");
     EXPECT_TRUE(active("Stack/Top Bag"));
 
