@@ -278,3 +278,30 @@ TEST_F(Anim, TimelineReportsItsDurationActivatesObjectsAndStopsAtTheEnd) {
     ASSERT_TRUE(open);
     EXPECT_DOUBLE_EQ(open->duration, 3.25);
 }
+
+// A blast's cut-scene takes away the rocks beside it and leaves the rubble: "../" paths go up.
+TEST_F(Anim, TimelineTargetsCanBeSiblingsOfItsObject) {
+    auto& site = scenes().createObject("Blast Site");
+    auto& rocks = scenes().createObject("Rocks", &site);
+    auto& rubble = scenes().createObject("Rubble", &site);
+    auto& blast = scenes().createObject("Blast", &site);
+    rubble.setActive(false);
+    std::string error;
+    auto timeline = Timeline::fromJson(
+        parse(R"({ "duration": 10, "tracks": [
+            { "type": "activation", "target": "../Rocks", "start": 0, "end": 2 },
+            { "type": "activation", "target": "../Rubble", "start": 2, "end": 100 },
+            { "type": "activation", "target": "../../Nowhere", "start": 0, "end": 100 } ] })"),
+        nullptr, error);
+    ASSERT_TRUE(timeline) << error;
+    auto* player = blast.addComponent<TimelinePlayer>();
+    player->timeline = timeline;
+    player->play();
+    player->step(1.9);
+    EXPECT_TRUE(rocks.activeSelf());
+    EXPECT_FALSE(rubble.activeSelf());
+    player->step(9.0);
+    EXPECT_FALSE(rocks.activeSelf());
+    EXPECT_TRUE(rubble.activeSelf()) << "stays once the cut-scene is over";
+    EXPECT_FALSE(player->playing());
+}
