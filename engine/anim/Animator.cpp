@@ -21,13 +21,22 @@ void Animator::onEnable() {
 }
 
 void Animator::restart() {
+    leave();  // before the controller it belongs to may go
     playing_ = controller ? controller : AnimatorController::single(clip);
     values_.clear();
     for (const auto& p : playing_->parameters)
         values_[p.name] = p.initial;
-    state_ = nullptr;
     if (const auto* s = playing_->state(playing_->defaultState))
         enter(*s);
+}
+
+void Animator::leave() {
+    const AnimatorController::State* left = state_;
+    state_ = nullptr;
+    if (!left)
+        return;
+    for (const auto& b : left->behaviours)
+        b->onStateExit(*this);
 }
 
 // A controller or clip set from code after the animator woke takes over at the next use.
@@ -40,11 +49,14 @@ bool Animator::stale() const {
 }
 
 void Animator::enter(const AnimatorController::State& state) {
+    leave();
     state_ = &state;
     time_ = 0.f;
+    for (const auto& b : state.behaviours)
+        b->onStateEnter(*this);
     if (state.clip) {
         state.clip->fireEvents(object(), -1.f, 0.f);
-        state.clip->sample(object(), 0.f);
+        state.clip->sample(object(), 0.f, !applyRootMotion);
     }
 }
 
@@ -58,21 +70,25 @@ void Animator::step(float dt) {
     takeTransition();
     const float before = time_;
     time_ += dt * speed * state_->speed;
-    if (const auto& c = state_->clip) {
-        const float length = c->length;
-        if (state_->loop && length > 0) {
-            // Events of a looping clip fire on every lap.
-            float from = std::fmod(before, length), to = from + (time_ - before);
-            c->fireEvents(object(), from, std::min(to, length));
-            if (to > length)
-                c->fireEvents(object(), -1.f, to - length);
-            c->sample(object(), std::fmod(time_, length));
-        } else {
-            c->fireEvents(object(), before, time_);
-            c->sample(object(), std::min(time_, length));
-        }
-    }
+    if (const auto& c = state_->clip)
+        pose(*c, before, time_, state_->loop && c->length > 0);
     takeTransition();
+}
+
+void Animator::pose(const AnimationClip& c, float before, float now, bool looping) {
+    const float length = c.length;
+    if (looping) {
+        // Events of a looping clip fire on every lap.
+        float from = std::fmod(before, length), to = from + (now - before);
+        c.fireEvents(object(), from, std::min(to, length));
+        if (to > length)
+            c.fireEvents(object(), -1.f, to - length);
+    } else {
+        c.fireEvents(object(), before, now);
+    }
+    if (applyRootMotion)
+        transform().translate(c.rootMotion(before, now, looping), Space::Self);
+    c.sample(object(), looping ? std::fmod(now, length) : std::min(now, length), !applyRootMotion);
 }
 
 bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
@@ -146,6 +162,8 @@ void Animator::describe(ClassBuilder<Animator>& c) {
     c.field("clip", &Animator::clip, "Clip to play when there is no controller");
     c.field("speed", &Animator::speed, "Playback speed");
     c.field("unscaledTime", &Animator::unscaledTime, "Keep playing while the game is frozen");
+    c.field("applyRootMotion", &Animator::applyRootMotion,
+            "The clip's own position curve moves the object instead of placing it");
     c.method("SetTrigger", &Animator::SetTrigger, "Sets a trigger parameter");
     c.method("ResetTrigger", &Animator::ResetTrigger, "Clears a trigger parameter");
 }

@@ -14,6 +14,11 @@ namespace engine {
 // each state plays its clip and lasts its length. Enabling the animator starts it over in the
 // default state, so the length of a fade is known the moment its overlay is switched on. Runs in
 // scaled time, like everything else in play.
+//
+// Root motion: with `applyRootMotion` the position curve of the object itself moves the object by
+// how far it travels, in the object's own frame (a walk cycle carries the walker forward, lap
+// after lap); without it that curve places the object, as every other curve does. Behaviours on
+// a state (RootMotionOff) switch it as the state is entered and left.
 class Animator : public Component {
   public:
     std::shared_ptr<AnimatorController> controller;
@@ -21,6 +26,7 @@ class Animator : public Component {
     float speed = 1.f;
     // Runs on while play is frozen (a pulsing marker on a paused screen).
     bool unscaledTime = false;
+    bool applyRootMotion = false;
 
     void awake() override;
     void onEnable() override;
@@ -44,6 +50,8 @@ class Animator : public Component {
     void restart();
     bool stale() const;
     void enter(const AnimatorController::State& state);
+    void leave();
+    void pose(const AnimationClip& clip, float before, float now, bool looping);
     bool conditionsHold(const AnimatorController::Transition& t) const;
     void consumeTriggers(const AnimatorController::Transition& t);
     void takeTransition();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Asset.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ namespace engine {
 //     } ] },
 //                      { "from": "Pick", "to": "Idle", "exitTime": true } ] }
 //
+// A state may list behaviours that hear when it is entered and left:
+//   { "name": "Graze", "clip": "animations/graze", "behaviours": [ { "type": "RootMotionOff" } ] }
 // "from": "any" leaves from every state. A bool condition holds when the parameter equals
 // "value" (true unless given); a trigger condition holds while the trigger is set and uses it up.
 class AnimatorController : public Asset {
@@ -38,6 +41,7 @@ class AnimatorController : public Asset {
         float length = 0.f;  // 0: the clip's length
         float speed = 1.f;
         bool loop = false;
+        std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
         float lengthInSeconds() const;
     };
     struct Condition {
