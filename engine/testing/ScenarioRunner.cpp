@@ -13,6 +13,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MotionChecks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -564,6 +565,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("angles", checkAngles);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMotionChecks();
     return true;
 }
 
