@@ -48,16 +48,34 @@ bool Animator::stale() const {
     return playing_->states.front().clip != clip;
 }
 
-void Animator::enter(const AnimatorController::State& state) {
+void Animator::enter(const AnimatorController::State& state, float blendSeconds) {
     leave();
     state_ = &state;
-    time_ = 0.f;
     for (const auto& b : state.behaviours)
         b->onStateEnter(*this);
-    if (state.clip) {
-        state.clip->fireEvents(object(), -1.f, 0.f);
-        state.clip->sample(object(), 0.f, !applyRootMotion);
-    }
+    time_ = 0.f;
+    blendSeconds_ = state.clip ? blendSeconds : 0.f;
+    blendTime_ = 0.f;
+    blendFrom_.clear();
+    if (!state.clip)
+        return;
+    if (blendSeconds_ > 0.f)
+        blendFrom_ = state.clip->capture(object());
+    state.clip->fireEvents(object(), -1.f, 0.f);
+    pose(*state.clip, 0.f);
+}
+
+void Animator::pose(const AnimationClip& clip, float t) {
+    const bool blending = blendSeconds_ > 0.f && blendTime_ < blendSeconds_;
+    clip.sample(object(), t, blendFrom_, blending ? blendTime_ / blendSeconds_ : 1.f,
+                !applyRootMotion);
+}
+
+float Animator::stateSpeed() const {
+    const float base = speed * state_->speed;
+    if (state_->speedParameter.empty())
+        return base;
+    return base * getFloat(state_->speedParameter);
 }
 
 void Animator::update() {
@@ -69,33 +87,31 @@ void Animator::step(float dt) {
         return;
     takeTransition();
     const float before = time_;
-    time_ += dt * speed * state_->speed;
-    if (const auto& c = state_->clip)
-        pose(*c, before, time_, state_->loop && c->length > 0);
-    takeTransition();
-}
-
-void Animator::pose(const AnimationClip& c, float before, float now, bool looping) {
-    const float length = c.length;
-    if (looping) {
-        // Events of a looping clip fire on every lap.
-        float from = std::fmod(before, length), to = from + (now - before);
-        c.fireEvents(object(), from, std::min(to, length));
-        if (to > length)
-            c.fireEvents(object(), -1.f, to - length);
-    } else {
-        c.fireEvents(object(), before, now);
+    time_ += dt * stateSpeed();
+    blendTime_ += dt;
+    if (const auto& c = state_->clip) {
+        const float length = c->length;
+        if (applyRootMotion)
+            transform().translate(c->rootMotion(before, time_, state_->loop && length > 0),
+                                  Space::Self);
+        if (state_->loop && length > 0) {
+            // Events of a looping clip fire on every lap.
+            float from = std::fmod(before, length), to = from + (time_ - before);
+            c->fireEvents(object(), from, std::min(to, length));
+            if (to > length)
+                c->fireEvents(object(), -1.f, to - length);
+            pose(*c, std::fmod(time_, length));
+        } else {
+            c->fireEvents(object(), before, time_);
+            pose(*c, std::min(time_, length));
+        }
     }
-    if (applyRootMotion)
-        transform().translate(c.rootMotion(before, now, looping), Space::Self);
-    c.sample(object(), looping ? std::fmod(now, length) : std::min(now, length), !applyRootMotion);
+    takeTransition();
 }
 
 bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
     for (const auto& c : t.conditions) {
-        auto it = values_.find(c.parameter);
-        const bool v = it != values_.end() && it->second;
-        if (v != c.value)
+        if (!c.holds(getFloat(c.parameter)))
             return false;
     }
     if (t.exitTime)
@@ -107,7 +123,7 @@ void Animator::consumeTriggers(const AnimatorController::Transition& t) {
     for (const auto& c : t.conditions) {
         const auto* p = active().parameter(c.parameter);
         if (p && p->type == AnimatorController::ParameterType::Trigger)
-            values_[c.parameter] = false;
+            values_[c.parameter] = 0.f;
     }
 }
 
@@ -121,25 +137,33 @@ void Animator::takeTransition() {
             continue;
         consumeTriggers(t);
         if (const auto* next = active().state(t.to))
-            enter(*next);
+            enter(*next, t.duration);
         return;
     }
 }
 
 void Animator::setBool(const std::string& name, bool value) {
-    values_[name] = value;
+    values_[name] = value ? 1.f : 0.f;
 }
 
 bool Animator::getBool(const std::string& name) const {
-    auto it = values_.find(name);
-    return it != values_.end() && it->second;
+    return getFloat(name) != 0.f;
 }
 
 void Animator::setTrigger(const std::string& name) {
-    values_[name] = true;
+    values_[name] = 1.f;
 }
 void Animator::resetTrigger(const std::string& name) {
-    values_[name] = false;
+    values_[name] = 0.f;
+}
+
+void Animator::setFloat(const std::string& name, float value) {
+    values_[name] = value;
+}
+
+float Animator::getFloat(const std::string& name) const {
+    auto it = values_.find(name);
+    return it != values_.end() ? it->second : 0.f;
 }
 
 float Animator::currentStateLength(int /*layer*/) {
