@@ -48,6 +48,21 @@ glm::mat4 toMat(const btTransform& t) {
     return m;
 }
 
+// Machines and kinematic bodies are moved once a frame, physics steps several times a frame at a
+// low frame rate: each step takes its share of the way to where the frame left them, so a bucket
+// swinging at 20 frames a second pushes its load as gently as at 60. A jump further than this is
+// a teleport and is taken at once.
+constexpr float kSpreadDistance = 2.f;
+
+glm::mat4 partWay(const glm::mat4& from, const glm::mat4& to, float share) {
+    const glm::vec3 a(from[3]), b(to[3]);
+    if (share >= 1.f || glm::distance(a, b) > kSpreadDistance)
+        return to;
+    const glm::quat qa = glm::quat_cast(glm::mat3(from)), qb = glm::quat_cast(glm::mat3(to));
+    return glm::translate(glm::mat4(1.f), glm::mix(a, b, share)) *
+           glm::mat4_cast(glm::slerp(qa, qb, share));
+}
+
 template <class T>
 void eraseOne(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -562,10 +577,21 @@ bool PhysicsWorld::pairTested(const btCollisionObject* a, const btCollisionObjec
 
 // ---- stepping -----------------------------------------------------------------------------------
 
+void PhysicsWorld::beginFrame() {
+    stepOfFrame_ = 0;
+}
+
+// The part of what is left of this frame's motion that the coming step takes.
+float PhysicsWorld::shareOfFrame() const {
+    const int left = engine_.time().fixedStepsThisFrame() - stepOfFrame_;
+    return left > 1 ? 1.f / static_cast<float>(left) : 1.f;
+}
+
 void PhysicsWorld::fixedStep(float dt) {
     sweepDead();
     flush();
     syncBeforeStep();
+    ++stepOfFrame_;
     busy_ = true;
     world_->stepSimulation(dt, 0, dt);
     syncAfterStep();
@@ -584,7 +610,8 @@ void PhysicsWorld::syncBeforeStep() {
             b->applyMassProperties();
         const glm::mat4 pose = poseOf(b->transform());
         if (b->isKinematic) {
-            body.setWorldTransform(toBtTransform(bodyFrame(*b)));
+            body.setWorldTransform(toBtTransform(
+                partWay(toMat(body.getWorldTransform()), bodyFrame(*b), shareOfFrame())));
         } else if (pose != b->lastWrittenPose_) {
             // Game code moved the object: the body jumps there.
             body.setWorldTransform(toBtTransform(bodyFrame(*b)));
@@ -600,8 +627,8 @@ void PhysicsWorld::syncBeforeStep() {
             const glm::mat4 rel = toBody * colliderPose(*c);
             if (rel == c->lastPose_)
                 continue;
-            c->lastPose_ = rel;
-            b->compound_->updateChildTransform(c->childIndex_, toBtTransform(rel), false);
+            c->lastPose_ = partWay(c->lastPose_, rel, shareOfFrame());
+            b->compound_->updateChildTransform(c->childIndex_, toBtTransform(c->lastPose_), false);
             moved = true;
         }
         if (moved)

@@ -57,6 +57,7 @@ class PhysicsWorld : public EngineSystem {
     // The world of the running engine; null when physics is not installed.
     static PhysicsWorld* find();
 
+    void beginFrame() override;
     void fixedStep(float dt) override;
 
     glm::vec3 gravity() const;
@@ -119,6 +120,7 @@ class PhysicsWorld : public EngineSystem {
     void unplaceJointsOf(RigidBody& b);
     RigidBody* ownerOf(const Collider& c) const;
     void syncBeforeStep();
+    float shareOfFrame() const;
     void syncAfterStep();
     void collectContacts(std::vector<Event>& events);
     void deliver(std::vector<Event>& events);
@@ -143,6 +145,7 @@ class PhysicsWorld : public EngineSystem {
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
     bool busy_ = false;
+    int stepOfFrame_ = 0;  // physics steps of this frame already run
 };
 
 // Installs the physics of a run: the Bullet world as a system and service, and the terrain data
