@@ -47,13 +47,16 @@
 #include "game/course/VehicleHitLevelFail.h"
 #include "game/course/VisitorPath.h"
 #include "game/course/mainscript.h"
+#include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PadLayout.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
@@ -126,6 +129,9 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<CustomControls>("CustomControls");
+    r.add<BindingList>("BindingList");
+    r.add<PadLayout>("PadLayout");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
