@@ -49,6 +49,7 @@ const std::vector<InputDevices::KeyAxis>& InputDevices::defaultKeyAxes() {
 const std::vector<InputDevices::KeyButton>& InputDevices::defaultKeyButtons() {
     static const std::vector<KeyButton> map = {
         {SDL_SCANCODE_SPACE, "Handbrake"},
+        {SDL_SCANCODE_C, "View"},
         {SDL_SCANCODE_Q, kTiltLeft},
         {SDL_SCANCODE_E, kTiltRight},
     };
