@@ -41,13 +41,16 @@
 #include "game/course/TextureOffsetChagne.h"
 #include "game/course/VehicleHitLevelFail.h"
 #include "game/course/mainscript.h"
+#include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PadLayout.h"
 #include "game/machines/Diggable.h"
 #include "game/machines/DropMarker.h"
 #include "game/machines/Dumper.h"
@@ -122,6 +125,9 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<CustomControls>("CustomControls");
+    r.add<BindingList>("BindingList");
+    r.add<PadLayout>("PadLayout");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
