@@ -22,6 +22,7 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WorkCamera.h"
 #include "game/course/AnimalBehaviour.h"
 #include "game/course/AnimalWander.h"
 #include "game/course/AnimateObject.h"
@@ -57,10 +58,14 @@
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
+#include "game/machines/Diggable.h"
+#include "game/machines/DropMarker.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/LoadCarrier.h"
+#include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
@@ -94,6 +99,11 @@ void registerGameComponents() {
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
+    r.add<Diggable>("Diggable");
+    r.add<DropMarker>("DropMarker");
+    r.add<LoadCarrier>("LoadCarrier");
+    r.add<LoadReturn>("LoadReturn");
+    r.add<WorkCamera>("WorkCamera");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");

@@ -48,21 +48,6 @@ glm::mat4 toMat(const btTransform& t) {
     return m;
 }
 
-// Machines and kinematic bodies are moved once a frame, physics steps several times a frame at a
-// low frame rate: each step takes its share of the way to where the frame left them, so a bucket
-// swinging at 20 frames a second pushes its load as gently as at 60. A jump further than this is
-// a teleport and is taken at once.
-constexpr float kSpreadDistance = 2.f;
-
-glm::mat4 partWay(const glm::mat4& from, const glm::mat4& to, float share) {
-    const glm::vec3 a(from[3]), b(to[3]);
-    if (share >= 1.f || glm::distance(a, b) > kSpreadDistance)
-        return to;
-    const glm::quat qa = glm::quat_cast(glm::mat3(from)), qb = glm::quat_cast(glm::mat3(to));
-    return glm::translate(glm::mat4(1.f), glm::mix(a, b, share)) *
-           glm::mat4_cast(glm::slerp(qa, qb, share));
-}
-
 template <class T>
 void eraseOne(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -566,7 +551,7 @@ bool PhysicsWorld::pairTested(const btCollisionObject* a, const btCollisionObjec
     // Two bodies held by a joint meet only when the joint asks for it.
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a))
         return false;
-    if (sa.trigger || sb.trigger)
+    if (measuring_ || sa.trigger || sb.trigger)
         return true;
     auto dynamic = [](const Side& s) { return s.body && !s.body->isKinematic; };
     if (dynamic(sa) || dynamic(sb))
@@ -577,21 +562,10 @@ bool PhysicsWorld::pairTested(const btCollisionObject* a, const btCollisionObjec
 
 // ---- stepping -----------------------------------------------------------------------------------
 
-void PhysicsWorld::beginFrame() {
-    stepOfFrame_ = 0;
-}
-
-// The part of what is left of this frame's motion that the coming step takes.
-float PhysicsWorld::shareOfFrame() const {
-    const int left = engine_.time().fixedStepsThisFrame() - stepOfFrame_;
-    return left > 1 ? 1.f / static_cast<float>(left) : 1.f;
-}
-
 void PhysicsWorld::fixedStep(float dt) {
     sweepDead();
     flush();
     syncBeforeStep();
-    ++stepOfFrame_;
     busy_ = true;
     world_->stepSimulation(dt, 0, dt);
     syncAfterStep();
@@ -602,38 +576,40 @@ void PhysicsWorld::fixedStep(float dt) {
     flush();
 }
 
-void PhysicsWorld::syncBeforeStep() {
-    for (RigidBody* b : placedBodies_) {
-        btRigidBody& body = b->bullet();
-        // Game code may have set the field itself instead of calling setKinematic().
-        if (b->isKinematic != body.isKinematicObject())
-            b->applyMassProperties();
-        const glm::mat4 pose = poseOf(b->transform());
-        if (b->isKinematic) {
-            body.setWorldTransform(toBtTransform(
-                partWay(toMat(body.getWorldTransform()), bodyFrame(*b), shareOfFrame())));
-        } else if (pose != b->lastWrittenPose_) {
-            // Game code moved the object: the body jumps there.
-            body.setWorldTransform(toBtTransform(bodyFrame(*b)));
-            body.setInterpolationWorldTransform(body.getWorldTransform());
-            b->lastWrittenPose_ = pose;
-        }
-        // Colliders on moving joints below the body (an arm, a bucket) follow their joints.
-        if (b->solids_.empty())
-            continue;
-        const glm::mat4 toBody = glm::inverse(bodyFrame(*b));
-        bool moved = false;
-        for (Collider* c : b->solids_) {
-            const glm::mat4 rel = toBody * colliderPose(*c);
-            if (rel == c->lastPose_)
-                continue;
-            c->lastPose_ = partWay(c->lastPose_, rel, shareOfFrame());
-            b->compound_->updateChildTransform(c->childIndex_, toBtTransform(c->lastPose_), false);
-            moved = true;
-        }
-        if (moved)
-            b->compound_->recalculateLocalAabb();
+void PhysicsWorld::syncBody(RigidBody& b) {
+    btRigidBody& body = b.bullet();
+    // Game code may have set the field itself instead of calling setKinematic().
+    if (b.isKinematic != body.isKinematicObject())
+        b.applyMassProperties();
+    const glm::mat4 pose = poseOf(b.transform());
+    if (b.isKinematic) {
+        body.setWorldTransform(toBtTransform(bodyFrame(b)));
+    } else if (pose != b.lastWrittenPose_) {
+        // Game code moved the object: the body jumps there.
+        body.setWorldTransform(toBtTransform(bodyFrame(b)));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        b.lastWrittenPose_ = pose;
     }
+    // Colliders on moving joints below the body (an arm, a bucket) follow their joints.
+    if (b.solids_.empty())
+        return;
+    const glm::mat4 toBody = glm::inverse(bodyFrame(b));
+    bool moved = false;
+    for (Collider* c : b.solids_) {
+        const glm::mat4 rel = toBody * colliderPose(*c);
+        if (rel == c->lastPose_)
+            continue;
+        c->lastPose_ = rel;
+        b.compound_->updateChildTransform(c->childIndex_, toBtTransform(rel), false);
+        moved = true;
+    }
+    if (moved)
+        b.compound_->recalculateLocalAabb();
+}
+
+void PhysicsWorld::syncBeforeStep() {
+    for (RigidBody* b : placedBodies_)
+        syncBody(*b);
     for (Collider* c : placed_) {
         if (!c->standalone_)
             continue;
@@ -893,6 +869,52 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const glm::vec3& from, cons
     hit.fraction = callback.m_closestHitFraction;
     hit.collider = colliderAt(callback.m_hitCollisionObject, callback.childIndex);
     return true;
+}
+
+namespace {
+
+// Every point where the body reaches into another solid collider, as deep as it reaches.
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    Overlaps(const btCollisionObject* self,
+             const std::function<float(const Collider& other)>& allowance,
+             std::function<Collider*(const btCollisionObject*, int)> colliderAt)
+        : self(self), allowance(allowance), colliderAt(std::move(colliderAt)) {}
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        const bool selfIsA = a->getCollisionObject() == self;
+        const btCollisionObjectWrapper* other = selfIsA ? b : a;
+        Collider* c = colliderAt(other->getCollisionObject(), selfIsA ? indexB : indexA);
+        const float depth = -cp.getDistance();
+        if (c && !c->isTrigger && depth > 0.f)
+            deepest = std::max(deepest, depth - allowance(*c));
+        return 0;
+    }
+
+    const btCollisionObject* self;
+    const std::function<float(const Collider&)>& allowance;
+    std::function<Collider*(const btCollisionObject*, int)> colliderAt;
+    float deepest = 0.f;
+};
+
+}  // namespace
+
+float PhysicsWorld::penetration(RigidBody& body,
+                                const std::function<float(const Collider& other)>& allowance) {
+    if (busy_)
+        return 0.f;
+    flush();
+    if (!body.inBullet_ || body.solids_.empty())
+        return 0.f;
+    syncBody(body);
+    Overlaps overlaps(&body.bullet(), allowance,
+                      [this](const btCollisionObject* o, int i) { return colliderAt(o, i); });
+    // Bullet asks the contact rules below whether to look at a pair; a measurement looks at all.
+    measuring_ = true;
+    world_->contactTest(&body.bullet(), overlaps);
+    measuring_ = false;
+    return overlaps.deepest;
 }
 
 PhysicsWorld& installPhysics(Engine& engine) {

@@ -24,7 +24,6 @@ int Time::beginFrame(double unscaledSeconds) {
     }
     if (steps == maxFixedSteps_)
         fixedAccumulator_ = std::min(fixedAccumulator_, 1.0 * fixedDeltaTime_);
-    fixedStepsThisFrame_ = steps;
     return steps;
 }
 

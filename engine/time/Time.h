@@ -24,8 +24,6 @@ class Time {
     // A slow frame counts as at most this long in scaled time, so physics never snowballs.
     float maximumDeltaTime() const { return maximumDeltaTime_; }
     int maxFixedStepsPerFrame() const { return maxFixedSteps_; }
-    // Physics steps the current frame runs.
-    int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }
 
     // Engine side: advance to the next frame; the number of fixed steps due in it.
     int beginFrame(double unscaledSeconds);
@@ -41,7 +39,6 @@ class Time {
     float fixedDeltaTime_ = 0.02f;
     float maximumDeltaTime_ = 1.f / 3.f;
     int maxFixedSteps_ = 8;
-    int fixedStepsThisFrame_ = 0;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
 };

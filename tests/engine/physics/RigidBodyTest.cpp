@@ -129,37 +129,6 @@ TEST_F(RigidBodyTest, AKinematicBodyMovedByItsTransformHasItsSpeed) {
     EXPECT_NEAR(rb->velocity().y, 1.2f, 0.3f);  // 50 steps a second under 60 frames
 }
 
-// Moved once a frame, a kinematic body takes its share of the frame's motion in each physics
-// step of the frame, so at 20 or 30 frames a second it never stands still in a step and never
-// jumps at two and a half times its speed (a frame's two or three steps share the frame's move);
-// a jump of metres is a teleport, taken at once, never a sweep.
-TEST_F(RigidBodyTest, AKinematicBodyKeepsItsSpeedThroughEveryStepAtLowFrameRates) {
-    for (const double frame : {1.0 / 30, 1.0 / 20}) {
-        SceneObject& lift = box("Lift", {0, 1, 0}, {2, 0.2f, 2});
-        auto* rb = lift.addComponent<RigidBody>();
-        rb->isKinematic = true;
-        run(0.1, frame);
-        for (int f = 0; f < 12; ++f) {
-            lift.transform().setPosition(lift.transform().position() +
-                                         glm::vec3(0, 1.2f * static_cast<float>(frame), 0));
-            engine.runFrame(frame);
-            const float v = rb->velocity().y;
-            EXPECT_TRUE(v > 0.9f && v < 2.1f) << v << " m/s in the last step of frame " << f
-                                              << " at " << 1 / frame << " a second";
-        }
-        scenes().destroy(lift);
-        run(frame, frame);
-    }
-    SceneObject& gate = box("Gate", {5, 1, 0}, {1, 3, 3}, true);
-    ContactRecorder& heard = record(gate);
-    SceneObject& truck = box("Truck", {0, 1, 0}, {1, 1, 1});
-    truck.addComponent<RigidBody>()->isKinematic = true;
-    run(0.1, 1.0 / 20);
-    truck.transform().setPosition({10, 1, 0});
-    run(0.2, 1.0 / 20);
-    EXPECT_EQ(heard.enters, 0);
-}
-
 TEST_F(RigidBodyTest, RemovingTheBodyLeavesItsCollidersStatic) {
     SceneObject& crate = body("Crate", {0, 5, 0}, {1, 1, 1});
     run(0.3);
