@@ -22,6 +22,9 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WorkCamera.h"
+#include "game/course/AnimalBehaviour.h"
+#include "game/course/AnimalWander.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -30,15 +33,20 @@
 #include "game/course/DummyBar.h"
 #include "game/course/EnableComponents.h"
 #include "game/course/EnableDisableObjects.h"
+#include "game/course/FenceRun.h"
 #include "game/course/InvokeEventsOnEnable.h"
 #include "game/course/NonGroundSurface.h"
+#include "game/course/ParkPart.h"
 #include "game/course/Parking.h"
 #include "game/course/ParkingCollider.h"
 #include "game/course/ParkingManager.h"
 #include "game/course/PointerTarget.h"
+#include "game/course/RootMotionOff.h"
 #include "game/course/TargetLookAt.h"
 #include "game/course/TextureOffsetChagne.h"
+#include "game/course/Traffic.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/course/VisitorPath.h"
 #include "game/course/mainscript.h"
 #include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
@@ -52,11 +60,15 @@
 #include "game/frontend/PadLayout.h"
 #include "game/machines/ConcreteMixer.h"
 #include "game/machines/ConstructionMan.h"
+#include "game/machines/Diggable.h"
+#include "game/machines/DropMarker.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
 #include "game/machines/FillWater.h"
+#include "game/machines/LoadCarrier.h"
+#include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/PlantBomb.h"
 #include "game/machines/RoadPaint.h"
@@ -92,6 +104,11 @@ void registerGameComponents() {
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
+    r.add<Diggable>("Diggable");
+    r.add<DropMarker>("DropMarker");
+    r.add<LoadCarrier>("LoadCarrier");
+    r.add<LoadReturn>("LoadReturn");
+    r.add<WorkCamera>("WorkCamera");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
@@ -118,6 +135,13 @@ void registerGameComponents() {
     r.add<DummyBar>("DummyBar");
     r.add<EnableComponents>("EnableComponents");
     r.add<mainscript>("mainscript");
+    r.add<Traffic>("Traffic");
+    r.add<AnimalBehaviour>("AnimalBehaviour");
+    r.add<VisitorPath>("VisitorPath");
+    r.add<RootMotionOff>("RootMotionOff");
+    r.add<AnimalWander>("AnimalWander");
+    r.add<FenceRun>("FenceRun");
+    r.add<ParkPart>("ParkPart");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<Loading>("Loading");
     r.add<MainMenuController>("MainMenuController");

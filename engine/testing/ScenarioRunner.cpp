@@ -13,6 +13,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MotionChecks.h"
 #include "engine/testing/PlayerSteps.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -587,6 +588,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("angles", checkAngles);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMotionChecks();
     registerPlayerSteps();
     return true;
 }
