@@ -47,11 +47,17 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/machines/AddDirectionalForce.h"
+#include "game/machines/Drill.h"
+#include "game/machines/DropedItemSensor.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/RockCollection.h"
+#include "game/machines/StoneCollector.h"
+#include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -89,6 +95,12 @@ void registerGameComponents() {
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
+    r.add<Drill>("Drill");
+    r.add<RockCollection>("RockCollection");
+    r.add<DropedItemSensor>("DropedItemSensor");
+    r.add<StoneCollector>("StoneCollector");
+    r.add<AddDirectionalForce>("AddDirectionalForce");
+    r.add<StoneCrusher>("StoneCrusher");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -116,6 +128,8 @@ void registerGameComponents() {
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
     MachineControl::hookLevelReset();
+    RockCollection::hookLevelReset();
+    StoneCollector::hookLevelReset();
 }
 
 void resetGameState() {
@@ -130,6 +144,8 @@ void resetGameState() {
     RewardedVideoManger::ResetForNewRun();
     ParkingCollider::ResetForNewRun();
     MachineControl::ResetForNewRun();
+    RockCollection::ResetForNewRun();
+    StoneCollector::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

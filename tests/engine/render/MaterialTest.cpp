@@ -105,8 +105,8 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
 }
 
 TEST(Primitives, EveryShapeIsIndexedWithUnitNormalsAndUnitSize) {
-    for (const char* name :
-         {"box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge", "plane"}) {
+    for (const char* name : {"box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge",
+                             "plane", "track", "belt", "lattice", "hopper", "boulder"}) {
         auto mesh = Primitives::shared(name);
         ASSERT_TRUE(mesh) << name;
         EXPECT_EQ(mesh->indices.size() % 3, 0u) << name;
