@@ -22,6 +22,7 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WorkCamera.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -56,10 +57,12 @@
 #include "game/machines/ExcavatorTyreRotate.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/RockCollection.h"
+#include "game/machines/RockDrillRig.h"
 #include "game/machines/StoneCollector.h"
 #include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
+#include "game/machines/WheelLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
 #include "game/rewards/RewardedVideoManger.h"
@@ -87,6 +90,7 @@ void registerGameComponents() {
     r.add<ObjectiveDialogue>("ObjectiveDialogue");
     r.add<CutSceneCamera>("CutSceneCamera");
     r.add<GameEndCamera>("GameEndCamera");
+    r.add<WorkCamera>("WorkCamera");
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
@@ -95,6 +99,8 @@ void registerGameComponents() {
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
+    r.add<RockDrillRig>("RockDrillRig");
+    r.add<WheelLoader>("WheelLoader");
     r.add<Drill>("Drill");
     r.add<RockCollection>("RockCollection");
     r.add<DropedItemSensor>("DropedItemSensor");

@@ -253,9 +253,9 @@ Mesh Primitives::loop(float lengthPerHeight, int endSegments) {
                 {{x, p.x, p.y}, {x < 0 ? -1.f : 1.f, 0, 0}, {p.y + 0.5f, p.x + 0.5f}});
         for (std::uint32_t i = 1; i + 1 < n; ++i) {
             if (x < 0)
-                m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
-            else
                 m.indices.insert(m.indices.end(), {base, base + i + 1, base + i});
+            else
+                m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
         }
     }
     return m;

@@ -540,6 +540,23 @@ std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
     return {};
 }
 
+// "height": an object's world height is at least "atLeast" and at most "atMost" (what the player
+// sees as a bucket over a hopper's rim or a drill lifted clear).
+std::string checkHeight(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["height"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("atLeast") && !c.contains("atMost"))
+        return "\"height\" takes \"atLeast\" and/or \"atMost\" in metres";
+    const double y = o->transform().position().y;
+    if (c.contains("atLeast") && y < c["atLeast"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, below {}", path, y, c["atLeast"].dump());
+    if (c.contains("atMost") && y > c["atMost"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, above {}", path, y, c["atMost"].dump());
+    return {};
+}
+
 // Writes where objects are to the log; for laying out a scenario, not for checking it.
 std::string stepLogPose(const Json& s, ScenarioRunner::Context& ctx) {
     const Json& paths = s["logPose"];
@@ -582,6 +599,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("field", checkField);
     ScenarioRunner::registerCheck("near", checkNear);
     ScenarioRunner::registerCheck("angles", checkAngles);
+    ScenarioRunner::registerCheck("height", checkHeight);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     return true;

@@ -187,6 +187,8 @@ void VehicleController::drive(const VehicleInput& in) {
             force = -reverseForce * in.brake;  // standing: the brake pedal reverses
         }
     }
+    if (in.gas <= 0.f && in.brake <= 0.f)
+        brake = rollingResistance;
     if (!canControl)
         brake = std::max(brakeForce, handbrakeForce);
 
@@ -230,6 +232,8 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
     c.field("reverseTopSpeed", &VehicleController::reverseTopSpeed, "km/h backwards");
     c.field("brakeForce", &VehicleController::brakeForce, "Brake on every wheel");
     c.field("handbrakeForce", &VehicleController::handbrakeForce, "Brake on handbrake wheels");
+    c.field("rollingResistance", &VehicleController::rollingResistance,
+            "Brake while no pedal is pressed; 0 coasts");
     c.field("maxSteerAngle", &VehicleController::maxSteerAngle, "Degrees at a standstill");
     c.field("steerAngleAtTopSpeed", &VehicleController::steerAngleAtTopSpeed,
             "Degrees at top speed");

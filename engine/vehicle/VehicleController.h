@@ -39,6 +39,9 @@ class VehicleController : public Component {
     float reverseTopSpeed = 20.f;
     float brakeForce = 60.f;
     float handbrakeForce = 120.f;
+    // The brake while neither pedal is pressed: a heavy machine on hydrostatic drive stands when
+    // let go instead of coasting. 0 coasts.
+    float rollingResistance = 0.f;
     float maxSteerAngle = 35.f;        // degrees at a standstill
     float steerAngleAtTopSpeed = 8.f;  // degrees at top speed: steering gets lighter with speed
     float steerSpeed = 4.f;            // how fast the wheels follow the steering, per second

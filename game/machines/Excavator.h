@@ -35,9 +35,6 @@ class Excavator : public engine::Component {
     engine::Ref<engine::VehicleController> carController;
     bool isRotating = false;
 
-    // Faster than this (in the controller's unit) counts as rolling.
-    static constexpr float kRollingSpeed = 1.f;
-
     void awake() override;
     void update() override;
 

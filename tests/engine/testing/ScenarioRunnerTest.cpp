@@ -56,6 +56,10 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          R"(expected [0,350,0])"},
         {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
          R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
+        {R"([ { "expect": { "height": "Probe", "atLeast": 2 } } ])",
+         R"("Probe" is 0.00 m up, below 2)"},
+        {R"([ { "expect": { "height": "Probe", "atMost": -1 } } ])",
+         R"("Probe" is 0.00 m up, above -1)"},
         {R"([ { "hold": { "axis": "Vertical", "value": 1 }, "until": { "log": "never" }, "timeout": 0.5 } ])",
          R"(still not so after 0.5 s: log line "never" was not written)"},
     };

@@ -51,6 +51,24 @@ TEST_F(VehicleTest, TheHandbrakeStopsSoonerThanRolling) {
     EXPECT_LT(speedAfter[1], speedAfter[0] * 0.7f);
 }
 
+// A machine with rolling resistance stands soon after the gas is let go; without it, it coasts.
+TEST_F(VehicleTest, RollingResistanceStopsAVehicleThatIsLetGo) {
+    float speedAfter[2];
+    for (bool resists : {false, true}) {
+        SceneObject& car = spawnPickup({resists ? 20.f : 0.f, 0.1f, -100});
+        controller(car).rollingResistance = resists ? 60.f : 0.f;
+        hold("Gas", 1.f);
+        run(2.0);
+        letGo();
+        run(2.0);
+        speedAfter[resists] = controller(car).speed();
+        scenes().destroy(car);
+        run(0.1);
+    }
+    EXPECT_GT(speedAfter[0], 10.f);
+    EXPECT_LT(speedAfter[1], 1.f);
+}
+
 TEST_F(VehicleTest, TopSpeedHolds) {
     SceneObject& car = spawnPickup({0, 0.1f, -180});
     hold("Gas", 1.f);
