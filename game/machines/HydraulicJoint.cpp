@@ -8,9 +8,9 @@
 namespace game {
 
 float HydraulicJoint::turn(engine::Transform& joint, About axis, float held, float ratePerFrameAt60,
-                           float minAngle, float maxAngle) {
-    const float move =
-        step(held, MachineJoints::perSecond(ratePerFrameAt60), MachineJoints::jointSeconds());
+                           float minAngle, float maxAngle, float seconds) {
+    const float move = step(held, MachineJoints::perSecond(ratePerFrameAt60),
+                            seconds >= 0.f ? seconds : MachineJoints::jointSeconds());
     const float angle = axis == About::X ? MachineJoints::rotateX(joint, move, minAngle, maxAngle)
                         : axis == About::Y
                             ? MachineJoints::rotateY(joint, move, minAngle, maxAngle)

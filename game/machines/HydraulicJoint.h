@@ -18,8 +18,10 @@ class HydraulicJoint {
     // One frame of a rotary joint, the way every machine turns one: the step at the rate a
     // designer gives (degrees a frame at 60 frames a second), the joint turned by the machine
     // convention within min..max (MachineJoints), and a stop at the ends. Returns the angle.
+    // `seconds` is how long the joint moves: this frame's (MachineJoints::jointSeconds) unless
+    // given, as a machine that moves its joints with the physics steps does.
     float turn(engine::Transform& joint, About axis, float held, float ratePerFrameAt60,
-               float minAngle, float maxAngle);
+               float minAngle, float maxAngle, float seconds = -1.f);
 
     // The distance (degrees or metres) the joint travels this frame with `held` (-1..1) on its
     // axis, `topRate` a second at full deflection, over `seconds`. The ramp is integrated

@@ -30,6 +30,13 @@ float MachineJoints::jointSeconds() {
     return time.unscaledDeltaTime();
 }
 
+float MachineJoints::physicsStepSeconds() {
+    const engine::Time& time = engine::gameTime();
+    if (time.timeScale() <= GameConstants::kFreezeTimeScale)
+        return 0.f;
+    return time.fixedDeltaTime();
+}
+
 float MachineJoints::rotateX(engine::Transform& joint, float step, float minAngle, float maxAngle) {
     const float angle = turned(joint, 0, step, minAngle, maxAngle);
     joint.setLocalEulerAngles({angle, 0.f, 0.f});

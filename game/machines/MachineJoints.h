@@ -21,6 +21,9 @@ struct MachineJoints {
     // The time a joint moves in this frame: the frame's real length, so that slow motion does
     // not slow the operator's hands; nothing while play is frozen behind a dialog.
     static float jointSeconds();
+    // The same for a joint moved with the physics steps (a bucket that carries a load): one
+    // fixed step, nothing while play is frozen.
+    static float physicsStepSeconds();
 
     // Each returns the angle written.
     static float rotateX(engine::Transform& joint, float step, float minAngle, float maxAngle);

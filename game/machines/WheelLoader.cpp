@@ -27,18 +27,22 @@ void WheelLoader::awake() {
     carController = object().getComponent<engine::VehicleController>();
 }
 
-void WheelLoader::update() {
+void WheelLoader::fixedUpdate() {
     using About = HydraulicJoint::About;
     const MachineInput in = MachineControl::inputFor(object());
+    const float seconds = MachineJoints::physicsStepSeconds();
     if (arms) {
         const float lift = armsDrive.turn(arms->transform(), About::X, in.horizontal, rate_arms,
-                                          angle_armsMin, angle_armsMax);
+                                          angle_armsMin, angle_armsMax, seconds);
         if (bucketLevel)
             bucketLevel->transform().setLocalEulerAngles({-lift, 0.f, 0.f});
     }
     if (bucket)
         bucketDrive.turn(bucket->transform(), About::X, in.vertical1, rate_bucket, angle_bucketMin,
-                         angle_bucketMax);
+                         angle_bucketMax, seconds);
+}
+
+void WheelLoader::update() {
     isRotating = RollingTextures::follow(carController.get(), Tyres, isRotating);
 }
 

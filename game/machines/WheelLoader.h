@@ -16,13 +16,15 @@ namespace game {
 // The wheel loader: it drives like any vehicle, and while it is the machine in control the
 // machine axes lift its arms and tilt its bucket. The linkage keeps the bucket at the angle the
 // driver gave it while the arms rise and fall (`bucketLevel` turns against the arms), so a load
-// carried low stays in the bucket on the way up. Its tyres scroll while it rolls.
+// carried low stays in the bucket on the way up. The arms and bucket move with the physics steps,
+// as the chassis does, so the bucket lifts a rock as smoothly at 20 frames a second as at 60.
+// Its tyres scroll while it rolls.
 class WheelLoader : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> arms;         // turned about X: "Horizontal", + lowers
     engine::Ref<engine::SceneObject> bucketLevel;  // at the arms' tip: turned against the arms
     engine::Ref<engine::SceneObject> bucket;       // turned about X: "Vertical1", + dumps
-    float angle_armsMin = -60.f, angle_armsMax = 6.f;
+    float angle_armsMin = -60.f, angle_armsMax = 10.f;
     float angle_bucketMin = -40.f, angle_bucketMax = 60.f;
     // Top rates at full deflection, degrees a frame at 60 frames a second.
     float rate_arms = 0.35f;
@@ -32,6 +34,7 @@ class WheelLoader : public engine::Component {
     bool isRotating = false;
 
     void awake() override;
+    void fixedUpdate() override;
     void update() override;
 
     static void describe(engine::ClassBuilder<WheelLoader>& c);
