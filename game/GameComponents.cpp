@@ -41,20 +41,27 @@
 #include "game/course/TextureOffsetChagne.h"
 #include "game/course/VehicleHitLevelFail.h"
 #include "game/course/mainscript.h"
+#include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PadLayout.h"
 #include "game/machines/AddDirectionalForce.h"
+#include "game/machines/Diggable.h"
 #include "game/machines/Drill.h"
+#include "game/machines/DropMarker.h"
 #include "game/machines/DropedItemSensor.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/LoadCarrier.h"
+#include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
@@ -94,6 +101,10 @@ void registerGameComponents() {
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
+    r.add<Diggable>("Diggable");
+    r.add<DropMarker>("DropMarker");
+    r.add<LoadCarrier>("LoadCarrier");
+    r.add<LoadReturn>("LoadReturn");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
@@ -130,6 +141,9 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<CustomControls>("CustomControls");
+    r.add<BindingList>("BindingList");
+    r.add<PadLayout>("PadLayout");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();

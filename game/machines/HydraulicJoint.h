@@ -16,18 +16,21 @@ class HydraulicJoint {
     enum class About { X, Y, Z };
 
     // One frame of a rotary joint, the way every machine turns one: the step at the rate a
-    // designer gives (degrees a frame at 60 frames a second), the joint turned by the machine
-    // convention within min..max (MachineJoints), and a stop at the ends. Returns the angle.
-    // `seconds` is how long the joint moves: this frame's (MachineJoints::jointSeconds) unless
-    // given, as a machine that moves its joints with the physics steps does.
+    // designer gives (degrees a frame at 60 frames a second), cushioned at the ends, the joint
+    // turned by the machine convention within min..max (MachineJoints). Returns the angle.
     float turn(engine::Transform& joint, About axis, float held, float ratePerFrameAt60,
-               float minAngle, float maxAngle, float seconds = -1.f);
+               float minAngle, float maxAngle);
 
     // The distance (degrees or metres) the joint travels this frame with `held` (-1..1) on its
     // axis, `topRate` a second at full deflection, over `seconds`. The ramp is integrated
     // exactly, so the same hold travels the same at 20, 30 or 60 frames a second.
     float step(float held, float topRate, float seconds, float rampSeconds = kRampSeconds);
 
+    // The held value with the ram's end cushions: a joint moving towards an end of its travel
+    // (`value` within min..max) lets go in time to come to rest there, as a hydraulic ram
+    // cushions its last stretch, so reaching a limit never throws the load.
+    float cushioned(float held, float value, float min, float max, float topRate,
+                    float rampSeconds = kRampSeconds) const;
     // After the step has been applied and clamped: a joint that has run into the end of its
     // travel stands, so a reversal starts from rest instead of waiting for the ram to turn.
     void stopAtEnds(float value, float min, float max);

@@ -11,7 +11,7 @@ void RockDrillRig::describe(engine::ClassBuilder<RockDrillRig>& c) {
     c.doc("Rock drill: boom swing, reach and drill feed on the machine axes; tracks scroll.");
     c.field("boom", &RockDrillRig::boom, "Boom, swung about its Y (axis Horizontal1)");
     c.field("reach", &RockDrillRig::reach, "Inner beam, slid along its Z (axis Vertical)");
-    c.field("feed", &RockDrillRig::feed, "Drill head, slid along its Y (axis Vertical1, + down)");
+    c.field("feed", &RockDrillRig::feed, "Drill head, slid along its Y (axis Vertical1, + up)");
     c.field("angle_boom", &RockDrillRig::angle_boom, "Swing limit in degrees either way");
     c.field("reach_min", &RockDrillRig::reach_min, "Inner beam's local Z at its innermost, metres");
     c.field("reach_max", &RockDrillRig::reach_max, "Its local Z run right out");
@@ -28,23 +28,28 @@ void RockDrillRig::awake() {
     carController = object().getComponent<engine::VehicleController>();
 }
 
-void RockDrillRig::update() {
+void RockDrillRig::fixedUpdate() {
     const MachineInput in = MachineControl::inputFor(object());
     if (boom)
         boomDrive.turn(boom->transform(), HydraulicJoint::About::Y, in.horizontal1, rate_boom,
                        -angle_boom, angle_boom);
     slide(reach, reachDrive, 2, in.vertical, rate_reach, reach_min, reach_max);
-    // The feed axis reads + for down, the head's own Y is up.
-    slide(feed, feedDrive, 1, -in.vertical1, rate_feed, feed_min, feed_max);
+    slide(feed, feedDrive, 1, in.vertical1, rate_feed, feed_min, feed_max);
+}
+
+void RockDrillRig::update() {
     isRotating = RollingTextures::follow(carController.get(), Tracks, isRotating);
 }
 
+// A slide cushions into the ends of its travel as a rotary joint does.
 void RockDrillRig::slide(const engine::Ref<engine::SceneObject>& joint, HydraulicJoint& drive,
                          int component, float held, float rate, float min, float max) {
     if (!joint)
         return;
-    const float travel =
-        drive.step(held, MachineJoints::perSecond(rate), MachineJoints::jointSeconds());
+    const float perSecond = MachineJoints::perSecond(rate);
+    const float now = joint->transform().localPosition()[component];
+    const float travel = drive.step(drive.cushioned(held, now, min, max, perSecond), perSecond,
+                                    MachineJoints::jointSeconds());
     const float at = MachineJoints::slidePosition(joint->transform(), component, travel, min, max);
     drive.stopAtEnds(at, min, max);
 }

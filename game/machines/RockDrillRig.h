@@ -20,7 +20,7 @@ class RockDrillRig : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> boom;   // turned about its Y: "Horizontal1"
     engine::Ref<engine::SceneObject> reach;  // slides along its Z: "Vertical"
-    engine::Ref<engine::SceneObject> feed;   // slides along its Y: "Vertical1", + feeds down
+    engine::Ref<engine::SceneObject> feed;   // slides along its Y: "Vertical1", + raises
     float angle_boom = 40.f;                 // either way
     // Travel of the slides as their local position along the axis, metres.
     float reach_min = 1.3f, reach_max = 2.8f;
@@ -35,6 +35,7 @@ class RockDrillRig : public engine::Component {
     bool isRotating = false;
 
     void awake() override;
+    void fixedUpdate() override;
     void update() override;
 
     static void describe(engine::ClassBuilder<RockDrillRig>& c);

@@ -30,16 +30,15 @@ void WheelLoader::awake() {
 void WheelLoader::fixedUpdate() {
     using About = HydraulicJoint::About;
     const MachineInput in = MachineControl::inputFor(object());
-    const float seconds = MachineJoints::physicsStepSeconds();
     if (arms) {
         const float lift = armsDrive.turn(arms->transform(), About::X, in.horizontal, rate_arms,
-                                          angle_armsMin, angle_armsMax, seconds);
+                                          angle_armsMin, angle_armsMax);
         if (bucketLevel)
             bucketLevel->transform().setLocalEulerAngles({-lift, 0.f, 0.f});
     }
     if (bucket)
         bucketDrive.turn(bucket->transform(), About::X, in.vertical1, rate_bucket, angle_bucketMin,
-                         angle_bucketMax, seconds);
+                         angle_bucketMax);
 }
 
 void WheelLoader::update() {

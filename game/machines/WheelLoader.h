@@ -16,9 +16,7 @@ namespace game {
 // The wheel loader: it drives like any vehicle, and while it is the machine in control the
 // machine axes lift its arms and tilt its bucket. The linkage keeps the bucket at the angle the
 // driver gave it while the arms rise and fall (`bucketLevel` turns against the arms), so a load
-// carried low stays in the bucket on the way up. The arms and bucket move with the physics steps,
-// as the chassis does, so the bucket lifts a rock as smoothly at 20 frames a second as at 60.
-// Its tyres scroll while it rolls.
+// carried low stays in the bucket on the way up. Its tyres scroll while it rolls.
 class WheelLoader : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> arms;         // turned about X: "Horizontal", + lowers

@@ -19,9 +19,11 @@ constexpr const char* kSite = R"({"objects": [
 class RockDrillRigTest : public testing_support::GameTest {
   protected:
     ~RockDrillRigTest() override { engine::Input::current().clearSource("test"); }
+    // Swing right, reach out, drill down.
     void holdAll(float value) {
-        for (const char* axis : {"Horizontal1", "Vertical", "Vertical1"})
-            engine::Input::current().setAxis("test", axis, value);
+        engine::Input::current().setAxis("test", "Horizontal1", value);
+        engine::Input::current().setAxis("test", "Vertical", value);
+        engine::Input::current().setAxis("test", "Vertical1", -value);
     }
     float swing() {
         return MachineJoints::signedAngle(find("Drill/Boom").transform().localEulerAngles().y);
