@@ -14,6 +14,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MotionChecks.h"
 #include "engine/testing/PlayerSteps.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -641,6 +642,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("facing", checkFacing);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMotionChecks();
     registerPlayerSteps();
     return true;
 }
