@@ -82,8 +82,8 @@ void addBar(Mesh& m, glm::vec3 from, glm::vec3 to, float thickness) {
     if (length < 1e-6f)
         return;
     const glm::vec3 y = axis / length;
-    const glm::vec3 helper = std::abs(y.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
-    const glm::vec3 x = glm::normalize(glm::cross(helper, y)) * (thickness * 0.5f);
+    const glm::vec3 across = std::abs(y.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+    const glm::vec3 x = glm::normalize(glm::cross(across, y)) * (thickness * 0.5f);
     const glm::vec3 z = glm::normalize(glm::cross(x, y)) * (thickness * 0.5f);
     const glm::vec3 nx = glm::normalize(x), nz = glm::normalize(z);
     const glm::vec3 a = from, b = to;
