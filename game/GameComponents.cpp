@@ -58,10 +58,13 @@
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
+#include "game/machines/AddDirectionalForce.h"
 #include "game/machines/ConcreteMixer.h"
 #include "game/machines/ConstructionMan.h"
 #include "game/machines/Diggable.h"
+#include "game/machines/Drill.h"
 #include "game/machines/DropMarker.h"
+#include "game/machines/DropedItemSensor.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
@@ -72,8 +75,13 @@
 #include "game/machines/MachineControl.h"
 #include "game/machines/PlantBomb.h"
 #include "game/machines/RoadPaint.h"
+#include "game/machines/RockCollection.h"
+#include "game/machines/RockDrillRig.h"
+#include "game/machines/StoneCollector.h"
+#include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
+#include "game/machines/WheelLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
 #include "game/rewards/RewardedVideoManger.h"
@@ -101,6 +109,7 @@ void registerGameComponents() {
     r.add<ObjectiveDialogue>("ObjectiveDialogue");
     r.add<CutSceneCamera>("CutSceneCamera");
     r.add<GameEndCamera>("GameEndCamera");
+    r.add<WorkCamera>("WorkCamera");
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
@@ -108,7 +117,6 @@ void registerGameComponents() {
     r.add<DropMarker>("DropMarker");
     r.add<LoadCarrier>("LoadCarrier");
     r.add<LoadReturn>("LoadReturn");
-    r.add<WorkCamera>("WorkCamera");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
@@ -119,6 +127,14 @@ void registerGameComponents() {
     r.add<FillWater>("FillWater");
     r.add<RoadPaint>("RoadPaint");
     r.add<PlantBomb>("PlantBomb");
+    r.add<RockDrillRig>("RockDrillRig");
+    r.add<WheelLoader>("WheelLoader");
+    r.add<Drill>("Drill");
+    r.add<RockCollection>("RockCollection");
+    r.add<DropedItemSensor>("DropedItemSensor");
+    r.add<StoneCollector>("StoneCollector");
+    r.add<AddDirectionalForce>("AddDirectionalForce");
+    r.add<StoneCrusher>("StoneCrusher");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -156,6 +172,8 @@ void registerGameComponents() {
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
     MachineControl::hookLevelReset();
+    RockCollection::hookLevelReset();
+    StoneCollector::hookLevelReset();
 }
 
 void resetGameState() {
@@ -170,6 +188,8 @@ void resetGameState() {
     RewardedVideoManger::ResetForNewRun();
     ParkingCollider::ResetForNewRun();
     MachineControl::ResetForNewRun();
+    RockCollection::ResetForNewRun();
+    StoneCollector::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();
