@@ -343,12 +343,11 @@ TEST_F(Anim, TimelineTargetsCanBeSiblingsOfItsObject) {
     auto& blast = scenes().createObject("Blast", &site);
     rubble.setActive(false);
     std::string error;
-    auto timeline = Timeline::fromJson(
-        parse(R"({ "duration": 10, "tracks": [
+    auto timeline = Timeline::fromJson(parse(R"({ "duration": 10, "tracks": [
             { "type": "activation", "target": "../Rocks", "start": 0, "end": 2 },
             { "type": "activation", "target": "../Rubble", "start": 2, "end": 100 },
             { "type": "activation", "target": "../../Nowhere", "start": 0, "end": 100 } ] })"),
-        nullptr, error);
+                                       nullptr, error);
     ASSERT_TRUE(timeline) << error;
     auto* player = blast.addComponent<TimelinePlayer>();
     player->timeline = timeline;
