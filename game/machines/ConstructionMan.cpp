@@ -29,15 +29,18 @@ void ConstructionMan::onTriggerEnter(engine::Collider& other) {
         startBuilderAt(area);
 }
 
-// He stands while he bends for it: a held key would slide him along bent double.
+// He stands while he bends for it: a held key would slide him along bent double. A worker
+// without an animator has no clip to call PickCement, so he takes the cement at once.
 void ConstructionMan::pickUpAt(engine::SceneObject& area) {
     area.setActive(false);
+    engine::Animator* a = animator();
+    if (!a)
+        return PickCement();
     if (engine::Walker* w = walker())
         w->SetCanControl(false);
     if (cement)
         SiteAreas::face(object(), cement->transform().position());
-    if (engine::Animator* a = animator())
-        a->setTrigger("PickObject");
+    a->setTrigger("PickObject");
 }
 
 void ConstructionMan::PickCement() {

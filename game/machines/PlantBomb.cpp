@@ -36,15 +36,17 @@ void PlantBomb::onTriggerEnter(engine::Collider& other) {
         watchFrom(area);
 }
 
+// A character without an animator has no clip to call PlaceBomb, so the charge goes down at once.
 void PlantBomb::plantAt(engine::SceneObject& area) {
+    SiteAreas::closeVolume(area);
+    area.setActive(false);
+    anim = animator();
+    if (!anim)
+        return PlaceBomb();
     setWalking(false);
     if (bombPosition)
         SiteAreas::face(object(), bombPosition->transform().position());
-    anim = animator();
-    if (anim)
-        anim->setTrigger("Plant Bomb");
-    SiteAreas::closeVolume(area);
-    area.setActive(false);
+    anim->setTrigger("Plant Bomb");
 }
 
 // Only the charge's sideways place comes from the spot: its height and depth stay where the

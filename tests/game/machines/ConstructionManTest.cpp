@@ -96,6 +96,17 @@ TEST_F(ConstructionManTest, TheWaitAreaFirstStartsTheBuilderAndThePickUpStillFol
     EXPECT_EQ(builds(), 1);
 }
 
+// No clip will call back: he must not be left standing for good.
+TEST_F(ConstructionManTest, AWorkerWithoutAnAnimatorTakesTheCementAtOnce) {
+    load(yard(false));
+    engine::scenes().destroy(component<engine::Animator>("Worker/Model"));
+    runFrames(1);
+    walkTo(6.5f);
+    EXPECT_FALSE(active("Stack/Top Bag"));
+    EXPECT_TRUE(active("Wait Area"));
+    EXPECT_TRUE(canWalk());
+}
+
 TEST_F(ConstructionManTest, AWaitAreaWithoutABuilderOnlyLosesItsMarker) {
     load(yard(true));
     engine::scenes().destroy(component<CountingBuilder>("Wait Area"));

@@ -73,6 +73,16 @@ TEST_F(PlantBombTest, InThePlantAreaHeSquatsAndSetsTheChargeDownThenWalksToSafet
     EXPECT_NEAR(charge->transform().position().x, 0.4f, 1e-4f) << "stays put as he walks off";
 }
 
+// No clip will call back: the charge goes down at once and he walks on.
+TEST_F(PlantBombTest, ACharacterWithoutAnAnimatorSetsTheChargeDownAtOnce) {
+    engine::scenes().destroy(component<engine::Animator>("Worker/Model"));
+    runFrames(1);
+    walkTo(6.5f);
+    EXPECT_NE(engine::scenes().find("Charge"), nullptr);
+    EXPECT_TRUE(active("Wait Area"));
+    EXPECT_TRUE(canWalk());
+}
+
 TEST_F(PlantBombTest, TheWaitAreaPlaysTheBlastAndATenSecondBlastCompletesTheLevelAtNinePointSix) {
     walkTo(6.5f);
     runSeconds(2.0);
