@@ -1,9 +1,17 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/character/Walker.h"
+#include "engine/core/Assets.h"
+#include "engine/io/JsonFile.h"
 #include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,19 +23,6 @@
 #include "engine/physics/TriggerLog.h"
 #include "engine/platform/Engine.h"
 #include "engine/reflect/Registry.h"
-#include "engine/services/AdOverlay.h"
-#include "engine/terrain/Terrain.h"
-#include "engine/terrain/TerrainCollider.h"
-#include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Timeline.h"
-#include "engine/anim/TimelinePlayer.h"
-#include "engine/core/Assets.h"
-#include "engine/io/JsonFile.h"
-#include "engine/platform/Engine.h"
-#include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
@@ -36,6 +31,9 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainCollider.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/BackKeyButton.h"
@@ -43,6 +41,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHintLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -151,6 +150,7 @@ void registerEngineComponents() {
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
     r.add<WalkingStick>("WalkingStick");
+    r.add<KeyHintLabel>("KeyHintLabel");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
     if (Engine::exists())
