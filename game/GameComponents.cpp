@@ -60,6 +60,7 @@
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/PickupMarker.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -96,6 +97,7 @@ void registerGameComponents() {
     r.add<DropMarker>("DropMarker");
     r.add<LoadCarrier>("LoadCarrier");
     r.add<LoadReturn>("LoadReturn");
+    r.add<PickupMarker>("PickupMarker");
     r.add<WorkCamera>("WorkCamera");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");

@@ -75,6 +75,33 @@ void addDisc(Mesh& m, float y, float radius, int sides, bool up) {
     }
 }
 
+// The same uneven number in -1..1 for the same point of a shape's grid, on every run.
+float jitter(int i, int j, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^
+                      static_cast<std::uint32_t>(j) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 32767.5f - 1.f;
+}
+
+// One flat-shaded triangle facing `outward`'s side, mapped from above so a ground texture runs
+// across facets without seams.
+void addFacet(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-9f)
+        return;
+    if (glm::dot(n, outward) < 0) {
+        std::swap(b, c);
+        n = -n;
+    }
+    n = glm::normalize(n);
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (const glm::vec3& p : {a, b, c})
+        m.vertices.push_back({p, n, {p.x + 0.5f, p.z + 0.5f}});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
 }  // namespace
 
 Mesh Primitives::box() {
@@ -200,6 +227,62 @@ Mesh Primitives::plane(int cells) {
     return m;
 }
 
+// A point of the heap's polar grid: ring 0 is the crown, the last ring the foot on the ground.
+// The crown is broad and the flanks steepen towards the foot, as dumped earth settles; lumps
+// break up the slopes and the foot wanders in and out.
+static glm::vec3 heapPoint(int ring, int side, int rings, int sides) {
+    const float t = static_cast<float>(ring) / rings;
+    const float a = 2 * kPi * side / sides;
+    const float outline = 1.f + 0.1f * std::sin(3 * a + 0.7f) + 0.06f * std::sin(5 * a + 2.1f);
+    const float radius = 0.5f / 1.16f * t * outline * (1.f + 0.05f * jitter(ring, side, 1));
+    const bool slope = ring > 0 && ring < rings;
+    const float height = 1.f - std::pow(t, 2.5f) + (slope ? 0.06f * jitter(ring, side, 2) : 0.f);
+    return {std::sin(a) * radius, height - 0.5f, std::cos(a) * radius};
+}
+
+Mesh Primitives::heap(int rings, int sides) {
+    rings = std::max(2, rings);
+    sides = std::max(5, sides);
+    Mesh m;
+    const glm::vec3 up(0, 1, 0);
+    const auto at = [&](int r, int s) { return heapPoint(r, s % sides, rings, sides); };
+    for (int s = 0; s < sides; ++s)
+        addFacet(m, at(0, 0), at(1, s), at(1, s + 1), up);
+    for (int r = 1; r < rings; ++r) {
+        for (int s = 0; s < sides; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+            // The diagonals lean either way, so the facets do not line up into rings.
+            if (jitter(r, s, 3) > 0) {
+                addFacet(m, a, c, d, up), addFacet(m, a, d, b, up);
+            } else {
+                addFacet(m, a, c, b, up), addFacet(m, b, c, d, up);
+            }
+        }
+    }
+    return m;
+}
+
+// An icosahedron with its corners pushed in and out.
+Mesh Primitives::lump() {
+    const float g = (1.f + std::sqrt(5.f)) / 2.f;
+    const glm::vec3 corners[12] = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0},
+                                   {0, -1, g}, {0, 1, g}, {0, -1, -g}, {0, 1, -g},
+                                   {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    glm::vec3 points[12];
+    for (int i = 0; i < 12; ++i)
+        points[i] = glm::normalize(corners[i]) * (0.5f + 0.08f * jitter(i, 0, 4));
+    Mesh m;
+    for (const auto& f : faces) {
+        const glm::vec3 a = points[f[0]], b = points[f[1]], c = points[f[2]];
+        addFacet(m, a, b, c, a + b + c);
+    }
+    return m;
+}
+
 std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
         {"box", std::make_shared<Mesh>(box())},
@@ -210,6 +293,8 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
         {"capsule", std::make_shared<Mesh>(capsule())},
         {"wedge", std::make_shared<Mesh>(wedge())},
         {"plane", std::make_shared<Mesh>(plane(1))},
+        {"heap", std::make_shared<Mesh>(heap())},
+        {"lump", std::make_shared<Mesh>(lump())},
     };
     auto it = meshes.find(name);
     return it == meshes.end() ? nullptr : it->second;

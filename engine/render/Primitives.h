@@ -21,6 +21,11 @@ class Primitives {
     static Mesh capsule(int rings = 6, int sides = 20);
     static Mesh wedge();  // a ramp: full height at -Z, zero at +Z
     static Mesh plane(int cells = 1);
+    // Loose ground dumped in a heap: a lumpy dome 1 across and 1 high with a wandering foot, its
+    // slopes broken into facets, so a mound reads as soil and not as a smooth slab.
+    static Mesh heap(int rings = 4, int sides = 14);
+    // A clod of earth or a small stone: an uneven faceted ball about 1 across.
+    static Mesh lump();
 
     // Shared meshes by name ("box", "roundedBox", ...); null for an unknown name.
     static std::shared_ptr<const Mesh> shared(std::string_view name);
