@@ -234,9 +234,11 @@ static glm::vec3 heapPoint(int ring, int side, int rings, int sides) {
     const float t = static_cast<float>(ring) / rings;
     const float a = 2 * kPi * side / sides;
     const float outline = 1.f + 0.1f * std::sin(3 * a + 0.7f) + 0.06f * std::sin(5 * a + 2.1f);
-    const float radius = 0.5f / 1.16f * t * outline * (1.f + 0.05f * jitter(ring, side, 1));
+    // 1.22 is the widest the outline and the jitter together can reach: the heap stays 1 across.
+    const float radius = 0.5f / 1.22f * t * outline * (1.f + 0.05f * jitter(ring, side, 1));
     const bool slope = ring > 0 && ring < rings;
-    const float height = 1.f - std::pow(t, 2.5f) + (slope ? 0.06f * jitter(ring, side, 2) : 0.f);
+    const float lumps = slope ? 0.06f * jitter(ring, side, 2) : 0.f;
+    const float height = std::min(1.f, 1.f - std::pow(t, 2.5f) + lumps);
     return {std::sin(a) * radius, height - 0.5f, std::cos(a) * radius};
 }
 

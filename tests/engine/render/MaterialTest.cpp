@@ -123,3 +123,34 @@ TEST(Primitives, EveryShapeIsIndexedWithUnitNormalsAndUnitSize) {
     }
     EXPECT_FALSE(Primitives::shared("teapot"));
 }
+
+// The loose-ground shapes are few flat facets, every one lit from outside (a facet wound the
+// wrong way is culled or drawn black), inside the unit box their object's scale sizes.
+TEST(Primitives, TheHeapAndTheLumpAreFewOutwardFacetsInsideTheUnitBox) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        glm::vec3 centre;  // facets face away from it
+    };
+    for (const Case& c : {Case{"heap", Primitives::heap(), {0, -0.5f, 0}},
+                          Case{"lump", Primitives::lump(), {0, 0, 0}}}) {
+        EXPECT_LE(c.mesh.triangleCount(), 120u) << c.name;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (std::size_t i = 0; i < c.mesh.indices.size(); i += 3) {
+            const Vertex& a = c.mesh.vertices[c.mesh.indices[i]];
+            const Vertex& b = c.mesh.vertices[c.mesh.indices[i + 1]];
+            const Vertex& d = c.mesh.vertices[c.mesh.indices[i + 2]];
+            const glm::vec3 wound = glm::cross(b.position - a.position, d.position - a.position);
+            const glm::vec3 middle = (a.position + b.position + d.position) / 3.f;
+            EXPECT_GT(glm::dot(wound, a.normal), 0.f) << c.name << " facet " << i / 3;
+            EXPECT_GT(glm::dot(a.normal, middle - c.centre), 0.f) << c.name << " facet " << i / 3;
+            for (const Vertex* v : {&a, &b, &d})
+                lo = glm::min(lo, v->position), hi = glm::max(hi, v->position);
+        }
+        EXPECT_GE(glm::min(lo.x, glm::min(lo.y, lo.z)), -0.5f) << c.name;
+        EXPECT_LE(glm::max(hi.x, glm::max(hi.y, hi.z)), 0.5f) << c.name;
+        EXPECT_GT(hi.x - lo.x, 0.8f) << c.name << " fills most of the box";
+    }
+    EXPECT_TRUE(Primitives::known("heap"));
+    EXPECT_TRUE(Primitives::known("lump"));
+}
