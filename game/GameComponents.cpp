@@ -70,6 +70,7 @@
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/PickupMarker.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
 #include "game/machines/StoneCollector.h"
@@ -112,6 +113,7 @@ void registerGameComponents() {
     r.add<DropMarker>("DropMarker");
     r.add<LoadCarrier>("LoadCarrier");
     r.add<LoadReturn>("LoadReturn");
+    r.add<PickupMarker>("PickupMarker");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
