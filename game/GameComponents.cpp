@@ -73,6 +73,7 @@
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/PickupMarker.h"
 #include "game/machines/PlantBomb.h"
 #include "game/machines/RoadPaint.h"
 #include "game/machines/RockCollection.h"
@@ -117,6 +118,7 @@ void registerGameComponents() {
     r.add<DropMarker>("DropMarker");
     r.add<LoadCarrier>("LoadCarrier");
     r.add<LoadReturn>("LoadReturn");
+    r.add<PickupMarker>("PickupMarker");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");

@@ -75,6 +75,23 @@ void addDisc(Mesh& m, float y, float radius, int sides, bool up) {
     }
 }
 
+// The same uneven number in -1..1 for the same point of a shape's grid, on every run.
+float jitter(int i, int j, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^
+                      static_cast<std::uint32_t>(j) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 32767.5f - 1.f;
+}
+
+// A flat triangle mapped from above, so a ground texture runs across facets without seams.
+void addGroundFacet(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    addTriangle(m, a, b, c);
+    for (auto v = m.vertices.end() - 3; v != m.vertices.end(); ++v)
+        v->uv = {v->position.x + 0.5f, v->position.z + 0.5f};
+}
+
 // A square bar of `thickness` from one point to another.
 void addBar(Mesh& m, glm::vec3 from, glm::vec3 to, float thickness) {
     const glm::vec3 axis = to - from;
@@ -331,6 +348,43 @@ Mesh Primitives::boulder() {
     return m;
 }
 
+// A point of the heap's polar grid: ring 0 is the crown, the last ring the foot on the ground.
+// The crown is broad and the flanks steepen towards the foot, as dumped earth settles; lumps
+// break up the slopes and the foot wanders in and out.
+static glm::vec3 heapPoint(int ring, int side, int rings, int sides) {
+    const float t = static_cast<float>(ring) / rings;
+    const float a = 2 * kPi * side / sides;
+    const float outline = 1.f + 0.1f * std::sin(3 * a + 0.7f) + 0.06f * std::sin(5 * a + 2.1f);
+    // 1.22 is the widest the outline and the jitter together can reach: the heap stays 1 across.
+    const float radius = 0.5f / 1.22f * t * outline * (1.f + 0.05f * jitter(ring, side, 1));
+    const bool slope = ring > 0 && ring < rings;
+    const float lumps = slope ? 0.06f * jitter(ring, side, 2) : 0.f;
+    const float height = std::min(1.f, 1.f - std::pow(t, 2.5f) + lumps);
+    return {std::sin(a) * radius, height - 0.5f, std::cos(a) * radius};
+}
+
+// Facets wound to face up: each ring runs anticlockwise seen from above.
+Mesh Primitives::heap(int rings, int sides) {
+    rings = std::max(2, rings);
+    sides = std::max(5, sides);
+    Mesh m;
+    const auto at = [&](int r, int s) { return heapPoint(r, s % sides, rings, sides); };
+    for (int s = 0; s < sides; ++s)
+        addGroundFacet(m, at(0, 0), at(1, s), at(1, s + 1));
+    for (int r = 1; r < rings; ++r) {
+        for (int s = 0; s < sides; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+            // The diagonals lean either way, so the facets do not line up into rings.
+            if (jitter(r, s, 3) > 0) {
+                addGroundFacet(m, a, c, d), addGroundFacet(m, a, d, b);
+            } else {
+                addGroundFacet(m, a, c, b), addGroundFacet(m, b, c, d);
+            }
+        }
+    }
+    return m;
+}
+
 std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
         {"box", std::make_shared<Mesh>(box())},
@@ -346,6 +400,7 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
         {"lattice", std::make_shared<Mesh>(lattice())},
         {"hopper", std::make_shared<Mesh>(hopper())},
         {"boulder", std::make_shared<Mesh>(boulder())},
+        {"heap", std::make_shared<Mesh>(heap())},
         // Few-sided versions for the small parts of the park's crowds (legs, heads, tails), of
         // which a whole park has hundreds: a tenth to a third of the triangles.
         {"lowCylinder", std::make_shared<Mesh>(cylinder(8))},

@@ -33,6 +33,9 @@ class Primitives {
     static Mesh hopper(float bottom = 0.4f);
     // A rough stone: a flat-faced, lopsided twenty-sided lump.
     static Mesh boulder();
+    // Loose ground dumped in a heap: a lumpy dome 1 across and 1 high with a wandering foot, its
+    // slopes broken into facets, so a mound reads as soil and not as a smooth slab.
+    static Mesh heap(int rings = 4, int sides = 14);
 
     // Shared meshes by name ("box", "roundedBox", ...); null for an unknown name.
     static std::shared_ptr<const Mesh> shared(std::string_view name);
