@@ -22,6 +22,7 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/ToolCamera.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -47,12 +48,20 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/machines/Builder.h"
+#include "game/machines/BuilderProp.h"
+#include "game/machines/DropMarker.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/MobileCrane.h"
+#include "game/machines/Pendant.h"
+#include "game/machines/Pickable.h"
+#include "game/machines/SandCollector.h"
 #include "game/machines/TakeControl.h"
+#include "game/machines/TowerCrane.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
@@ -89,6 +98,15 @@ void registerGameComponents() {
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
+    r.add<MobileCrane>("MobileCrane");
+    r.add<TowerCrane>("TowerCrane");
+    r.add<Pickable>("Pickable");
+    r.add<Pendant>("Pendant");
+    r.add<DropMarker>("DropMarker");
+    r.add<ToolCamera>("ToolCamera");
+    r.add<SandCollector>("SandCollector");
+    r.add<Builder>("Builder");
+    r.add<BuilderProp>("BuilderProp");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -116,6 +134,7 @@ void registerGameComponents() {
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
     MachineControl::hookLevelReset();
+    BuilderProp::hookLevelReset();
 }
 
 void resetGameState() {
@@ -130,6 +149,7 @@ void resetGameState() {
     RewardedVideoManger::ResetForNewRun();
     ParkingCollider::ResetForNewRun();
     MachineControl::ResetForNewRun();
+    BuilderProp::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

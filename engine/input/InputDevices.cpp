@@ -49,6 +49,7 @@ const std::vector<InputDevices::KeyAxis>& InputDevices::defaultKeyAxes() {
 const std::vector<InputDevices::KeyButton>& InputDevices::defaultKeyButtons() {
     static const std::vector<KeyButton> map = {
         {SDL_SCANCODE_SPACE, "Handbrake"},
+        {SDL_SCANCODE_C, "View"},  // a work camera's next view
         {SDL_SCANCODE_Q, kTiltLeft},
         {SDL_SCANCODE_E, kTiltRight},
     };
@@ -194,6 +195,9 @@ void InputDevices::controllerButton(SDL_GameControllerButton button, bool down) 
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
             input_.setButton(kGamepad, "Handbrake", down);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            input_.setButton(kGamepad, "View", down);
             break;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
