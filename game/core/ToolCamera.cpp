@@ -43,9 +43,10 @@ void ToolCamera::describe(engine::ClassBuilder<ToolCamera>& c) {
     c.method("NextView", &ToolCamera::NextView, "Step to the next view");
 }
 
+// It starts in place at its first frame, once the machine has hung its hook.
 void ToolCamera::onEnable() {
     viewHeld_ = engine::Input::current().button(kViewButton);
-    aim(1.f);
+    placed_ = false;
 }
 
 // Real time, so the view settles at the same pace at any frame rate, frozen or not.
@@ -53,7 +54,8 @@ void ToolCamera::lateUpdate() {
     if (viewPressed())
         NextView();
     const float dt = engine::gameTime().unscaledDeltaTime();
-    aim(1.f - std::exp(-damping * dt));
+    aim(placed_ ? 1.f - std::exp(-damping * dt) : 1.f);
+    placed_ = true;
 }
 
 bool ToolCamera::viewPressed() {

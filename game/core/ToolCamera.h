@@ -45,6 +45,7 @@ class ToolCamera : public engine::Component {
     glm::vec3 position_{0.f};
     glm::vec3 look_{0.f};
     bool viewHeld_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace game
