@@ -5,9 +5,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
-#include "game/core/EventManager.h"
 #include "game/machines/Builder.h"
 #include "game/machines/BuilderProp.h"
+#include "tests/support/CompletionEar.h"
 #include "tests/support/GameTest.h"
 
 namespace game {
@@ -41,21 +41,11 @@ std::string builderScene(const std::string& fields, int slots = 3) {
   ] })";
 }
 
-struct CompletionEar {
-    int heard = 0;
-    void Heard() { ++heard; }
-};
-
 class BuilderTest : public testing_support::GameTest {
   protected:
     BuilderTest() { writeAsset("pieces/block.json", kPiece); }
-    ~BuilderTest() override { EventManager::UnsubscribeLevelComplete(handler()); }
     void load(const std::string& fields, int slots = 3) {
         loadScene("Builder", builderScene(fields, slots));
-        EventManager::SubscribeLevelComplete(handler());
-    }
-    EventManager::Handler handler() {
-        return EventManager::Handler::of<CompletionEar, &CompletionEar::Heard>(&ear);
     }
     std::size_t pieces() {
         auto* holder = engine().scenes().find("Builder");
@@ -67,7 +57,7 @@ class BuilderTest : public testing_support::GameTest {
     }
     Builder& builder() { return component<Builder>("Zone"); }
 
-    CompletionEar ear;
+    testing_support::CompletionEar ear;
 };
 
 // Three slots, 2 s apart: pieces at 0, 2 and 4 s, each flying to its own slot; completion at

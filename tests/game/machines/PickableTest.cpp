@@ -6,8 +6,8 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/core/EventManager.h"
 #include "game/machines/Pickable.h"
+#include "tests/support/CompletionEar.h"
 #include "tests/support/GameTest.h"
 
 namespace game {
@@ -49,21 +49,11 @@ constexpr const char* kYard = R"({ "objects": [
                       { "type": "MeshRenderer", "material": "materials/pipe_plastic_ghost" } ] }
   ] })";
 
-struct CompletionEar {
-    int heard = 0;
-    void Heard() { ++heard; }
-};
-
 class PickableTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
         loadScene("Yard", kYard);
-        EventManager::SubscribeLevelComplete(handler());
         runFrames(1);
-    }
-    ~PickableTest() override { EventManager::UnsubscribeLevelComplete(handler()); }
-    EventManager::Handler handler() {
-        return EventManager::Handler::of<CompletionEar, &CompletionEar::Heard>(&ear);
     }
 
     // Down onto a place and up again, through the physics steps, as a crane does.
@@ -82,7 +72,7 @@ class PickableTest : public testing_support::GameTest {
         return component<engine::MeshRenderer>(path).drawnMaterial();
     }
 
-    CompletionEar ear;
+    testing_support::CompletionEar ear;
 };
 
 // Six pieces: the heap counts five to scoop, and the fifth scoop, finding two pieces left,

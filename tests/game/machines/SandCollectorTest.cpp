@@ -5,8 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
-#include "game/core/EventManager.h"
 #include "game/machines/SandCollector.h"
+#include "tests/support/CompletionEar.h"
 #include "tests/support/GameTest.h"
 
 namespace game {
@@ -38,21 +38,11 @@ std::string siteScene(bool completeLevel) {
     return scene.replace(scene.find("COMPLETE"), 8, completeLevel ? "true" : "false");
 }
 
-struct CompletionEar {
-    int heard = 0;
-    void Heard() { ++heard; }
-};
-
 class SandCollectorTest : public testing_support::GameTest {
   protected:
-    ~SandCollectorTest() override { EventManager::UnsubscribeLevelComplete(handler()); }
     void load(bool completeLevel) {
         loadScene("Site", siteScene(completeLevel));
-        EventManager::SubscribeLevelComplete(handler());
         runFrames(1);
-    }
-    EventManager::Handler handler() {
-        return EventManager::Handler::of<CompletionEar, &CompletionEar::Heard>(&ear);
     }
     void deliver(const std::string& load) {
         component<engine::RigidBody>(load).teleport({0, 0, 0}, glm::quat(1, 0, 0, 0));
@@ -61,7 +51,7 @@ class SandCollectorTest : public testing_support::GameTest {
     bool shown(const std::string& path) { return find(path).activeSelf(); }
     int count() { return component<SandCollector>("Site").count; }
 
-    CompletionEar ear;
+    testing_support::CompletionEar ear;
 };
 
 TEST_F(SandCollectorTest, ThreeLoadsBringUpThreeStagesAndTheLastCompletesThreeSecondsLater) {
