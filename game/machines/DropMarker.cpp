@@ -1,57 +1,61 @@
 #include "game/machines/DropMarker.h"
 
-#include <algorithm>
-
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 namespace game {
 
 void DropMarker::describe(engine::ClassBuilder<DropMarker>& c) {
-    c.doc("Marks the ground under a tool with a disc and a plumb line.");
-    c.field("tool", &DropMarker::tool, "The hook, grab or bucket");
-    c.field("spot", &DropMarker::spot, "Child disc laid on the surface");
-    c.field("line", &DropMarker::line, "Child plumb line, unit long along Y");
-    c.field("reach", &DropMarker::reach, "Metres looked down");
-    c.field("lift", &DropMarker::lift, "Metres above the surface");
-    c.field("height", &DropMarker::height, "Read: metres from the tool down to the surface");
+    c.doc("Disc and plumb line on the ground straight below a carried load.");
+    c.field("source", &DropMarker::source, "The bucket or hook");
+    c.field("offset", &DropMarker::offset, "Where the load sits, in the source's space");
+    c.field("disc", &DropMarker::disc, "The disc placed where the load would land");
+    c.field("line", &DropMarker::line, "A unit-tall cylinder stretched down to the disc");
+    c.field("maxDistance", &DropMarker::maxDistance, "How far down to look (m)");
+    c.field("height", &DropMarker::height, "Read: metres from the load down to the surface");
     c.field("overGround", &DropMarker::overGround, "Read: something lies below within reach");
 }
 
-void DropMarker::start() {
-    if (line)
-        lineThickness_ = line->transform().localScale().x;
-}
-
-// Late, after the crane has moved and its hook has been hung this frame. The tool's own body,
-// and what it carries (a carried load's collider is off or a trigger), are not the ground.
+// After the machines have moved, so the marker sits under the bucket of this frame.
 void DropMarker::lateUpdate() {
     engine::PhysicsWorld* world = engine::PhysicsWorld::find();
-    if (!tool || !world) {
+    overGround = false;
+    if (!source || !world) {
         show(false);
         return;
     }
-    const glm::vec3 from = tool->transform().position();
+    const glm::vec3 from = source->transform().transformPoint(offset);
     engine::RaycastOptions options;
-    options.ignoreBody = tool->getComponentInParent<engine::RigidBody>();
+    // The tool's own body, and what it carries (a carried load's collider is off or a trigger),
+    // are not where the load would land.
+    options.ignoreBody = source->getComponentInParent<engine::RigidBody>();
     engine::RaycastHit hit;
-    overGround = world->raycast(from, {0.f, -1.f, 0.f}, reach, hit, options);
-    show(overGround);
-    if (!overGround)
+    if (!world->raycast(from, {0.f, -1.f, 0.f}, maxDistance, hit, options)) {
+        show(false);
         return;
+    }
+    overGround = true;
     height = hit.distance;
-    transform().setPositionAndRotation(hit.point + glm::vec3(0.f, lift, 0.f),
-                                       glm::quat(1.f, 0.f, 0.f, 0.f));
+    show(true);
+    if (disc)
+        disc->transform().setPosition(hit.point + glm::vec3(0.f, 0.03f, 0.f));
     if (line) {
-        const float rise = std::max(height - lift, 0.01f);
-        line->transform().setLocalPosition({0.f, rise * 0.5f, 0.f});
-        line->transform().setLocalScale({lineThickness_, rise, lineThickness_});
+        line->transform().setPosition((from + hit.point) * 0.5f);
+        line->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        const glm::vec3 scale = line->transform().localScale();
+        line->transform().setLocalScale({scale.x, hit.distance, scale.z});
     }
 }
 
-void DropMarker::show(bool shown) {
-    engine::setActive(spot, shown);
-    engine::setActive(line, shown);
+void DropMarker::onDisable() {
+    show(false);
+}
+
+void DropMarker::show(bool visible) {
+    if (disc && disc->activeSelf() != visible)
+        disc->setActive(visible);
+    if (line && line->activeSelf() != visible)
+        line->setActive(visible);
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/machines/MachineControl.h"
-#include "game/machines/MachineJoints.h"
 #include "game/machines/MotionSound.h"
 
 namespace game {
@@ -41,26 +40,30 @@ void MobileCrane::start() {
         _middleArmInitialLength = middleArm->transform().localPosition().x;
 }
 
-void MobileCrane::update() {
+// In the physics steps, as every machine moves its joints, so the hook carries its load at an
+// even speed whatever the frame rate.
+void MobileCrane::fixedUpdate() {
     using About = HydraulicJoint::About;
     const MachineInput in = MachineControl::inputFor(object());
-    if (middleArm) {
-        h = in.horizontal;
-        extend(middleArm, middleArmDrive, h, speed_middleArm, _middleArmInitialLength,
-               middleArmExtend);
-    }
-    if (lowerArm) {
-        v = in.vertical;
-        extend(lowerArm, lowerArmDrive, v, speed_lowerArm, _lowerArmInitialLength, lowerArmExtend);
-    }
-    if (body) {
-        h1 = in.horizontal1;
-        bodyDrive.turn(body->transform(), About::Y, h1, rate_body, -angle_body, angle_body);
-    }
-    if (arm) {
-        v1 = in.vertical1;
-        armDrive.turn(arm->transform(), About::Z, v1, rate_arm, arm_MinAngle, arm_MaxAngle);
-    }
+    extend(middleArm, middleArmDrive, in.horizontal, speed_middleArm, _middleArmInitialLength,
+           middleArmExtend);
+    extend(lowerArm, lowerArmDrive, in.vertical, speed_lowerArm, _lowerArmInitialLength,
+           lowerArmExtend);
+    if (body)
+        bodyDrive.turn(body->transform(), About::Y, in.horizontal1, rate_body, -angle_body,
+                       angle_body);
+    if (arm)
+        armDrive.turn(arm->transform(), About::Z, in.vertical1, rate_arm, arm_MinAngle,
+                      arm_MaxAngle);
+}
+
+// Every frame, so the hum starts and stops with the player's hands.
+void MobileCrane::update() {
+    const MachineInput in = MachineControl::inputFor(object());
+    h = middleArm ? in.horizontal : 0.f;
+    v = lowerArm ? in.vertical : 0.f;
+    h1 = body ? in.horizontal1 : 0.f;
+    v1 = arm ? in.vertical1 : 0.f;
     PlaySound();
 }
 
@@ -70,23 +73,9 @@ void MobileCrane::onDisable() {
 
 void MobileCrane::extend(const engine::Ref<engine::SceneObject>& section, HydraulicJoint& drive,
                          float held, float speed, float start, float reach) {
-    const float end = start + std::max(reach, 0.f);
-    const float x = ExtendX(section->transform(),
-                            drive.step(held, speed, MachineJoints::jointSeconds()), start, end);
-    drive.stopAtEnds(x, start, end);
-}
-
-float MobileCrane::ExtendX(engine::Transform& section, float step, float minLength,
-                           float maxLength) {
-    return MachineJoints::slidePosition(section, 0, step, minLength, maxLength);
-}
-
-void MobileCrane::RotateY(engine::Transform& turret, float rot, float maxAngle) {
-    MachineJoints::rotateY(turret, rot, -maxAngle, maxAngle);
-}
-
-void MobileCrane::RotateZ(engine::Transform& boom, float rot, float minAngle, float maxAngle) {
-    MachineJoints::rotateZ(boom, rot, minAngle, maxAngle);
+    if (section)
+        drive.slide(section->transform(), HydraulicJoint::Along::Position, 0, held, speed, start,
+                    start + std::max(reach, 0.f));
 }
 
 // Any axis away from exactly 0 counts as working the crane.

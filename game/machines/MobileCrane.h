@@ -38,13 +38,10 @@ class MobileCrane : public engine::Component {
     float rate_arm = 1.f;
 
     void start() override;
+    void fixedUpdate() override;
     void update() override;
     void onDisable() override;
 
-    // One frame's move of a telescope along local X by `step`, held within min..max.
-    float ExtendX(engine::Transform& section, float step, float minLength, float maxLength);
-    void RotateY(engine::Transform& turret, float rot, float maxAngle);
-    void RotateZ(engine::Transform& boom, float rot, float minAngle, float maxAngle);
     void PlaySound();
 
     static void describe(engine::ClassBuilder<MobileCrane>& c);

@@ -17,7 +17,13 @@ void Pendant::start() {
     hang();
 }
 
-// After the machine has moved its joints this frame (it sits above the hook in the tree).
+// In each physics step right after the crane has moved its joints (it sits above the hook in
+// the tree), so the hook's body meets loads where the hook is drawn; and again each frame after
+// the vehicle it rides on has moved.
+void Pendant::fixedUpdate() {
+    hang();
+}
+
 void Pendant::update() {
     hang();
 }

@@ -17,6 +17,7 @@ class Pendant : public engine::Component {
     engine::Ref<engine::SceneObject> rope;
 
     void start() override;
+    void fixedUpdate() override;
     void update() override;
 
     static void describe(engine::ClassBuilder<Pendant>& c);

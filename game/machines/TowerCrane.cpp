@@ -28,26 +28,26 @@ void TowerCrane::start() {
     engine::setActive(craneInputControls, true);
 }
 
+// In the physics steps, as every machine moves its joints, so the hook carries its load at an
+// even speed whatever the frame rate. The jib's rate is a second's, the joints' convention a
+// frame's at 60 frames a second.
+void TowerCrane::fixedUpdate() {
+    using Along = HydraulicJoint::Along;
+    const MachineInput in = MachineControl::inputFor(object());
+    if (movingArm)
+        armDrive.turn(movingArm->transform(), HydraulicJoint::About::Y, in.horizontal,
+                      speed_Arm / MachineJoints::kDesignFrameRate, -angle_Arm, angle_Arm);
+    if (wire)
+        wireDrive.slide(wire->transform(), Along::Scale, 1, in.vertical, speed_wire, wire_minLength,
+                        wire_maxLength);
+    if (trolley)
+        trolleyDrive.slide(trolley->transform(), Along::Position, 2, in.vertical1, speed_trolley,
+                           trolley_min, trolley_max);
+}
+
+// Every frame, so the hum starts and stops with the player's hands.
 void TowerCrane::update() {
     const MachineInput in = MachineControl::inputFor(object());
-    const float seconds = MachineJoints::jointSeconds();
-    if (movingArm) {
-        const float angle = RotateY(movingArm->transform(),
-                                    armDrive.step(in.horizontal, speed_Arm, seconds), angle_Arm);
-        armDrive.stopAtEnds(angle, -angle_Arm, angle_Arm);
-    }
-    if (wire) {
-        const float length =
-            ExtendWire(wire->transform(), wireDrive.step(in.vertical, speed_wire, seconds),
-                       wire_minLength, wire_maxLength);
-        wireDrive.stopAtEnds(length, wire_minLength, wire_maxLength);
-    }
-    if (trolley) {
-        const float at = MachineJoints::slidePosition(
-            trolley->transform(), 2, trolleyDrive.step(in.vertical1, speed_trolley, seconds),
-            trolley_min, trolley_max);
-        trolleyDrive.stopAtEnds(at, trolley_min, trolley_max);
-    }
     const bool held =
         in.horizontal != 0.f || in.vertical != 0.f || (trolley && in.vertical1 != 0.f);
     MotionSound::follow(playClip, held, craneSound);
@@ -55,15 +55,6 @@ void TowerCrane::update() {
 
 void TowerCrane::onDisable() {
     MotionSound::stop(playClip);
-}
-
-float TowerCrane::RotateY(engine::Transform& jib, float step, float maxAngle) {
-    return MachineJoints::rotateY(jib, step, -maxAngle, maxAngle);
-}
-
-float TowerCrane::ExtendWire(engine::Transform& hoist, float step, float minLength,
-                             float maxLength) {
-    return MachineJoints::slideScale(hoist, 1, step, minLength, maxLength);
 }
 
 }  // namespace game

@@ -34,13 +34,9 @@ class TowerCrane : public engine::Component {
     bool playClip = false;
 
     void start() override;
+    void fixedUpdate() override;
     void update() override;
     void onDisable() override;
-
-    // One frame's turn of the jib by `step` degrees, held within -maxAngle..maxAngle.
-    float RotateY(engine::Transform& jib, float step, float maxAngle);
-    // One frame's change of the wire's length by `step`, held within min..max.
-    float ExtendWire(engine::Transform& hoist, float step, float minLength, float maxLength);
 
     static void describe(engine::ClassBuilder<TowerCrane>& c);
 

@@ -88,7 +88,7 @@ TEST_F(MobileCraneTest, TheTurretTurnsWithoutLimitAtTheDefault360) {
 }
 
 // Boom at 0 with the defaults: down keeps it there, up reaches 90 after 90 frames (plus the
-// ramp) and holds; the other Euler components stay as the boom had them.
+// ramp and the cushion at the end) and holds there.
 TEST_F(MobileCraneTest, TheBoomLuffsBetweenItsLimitsAtItsRate) {
     hold("Vertical1", -1.f);
     runSeconds(1);
@@ -96,7 +96,7 @@ TEST_F(MobileCraneTest, TheBoomLuffsBetweenItsLimitsAtItsRate) {
     hold("Vertical1", 1.f);
     runSeconds(1.0);
     EXPECT_NEAR(angle("Crane/Turret/Boom", 2), 60.f * (1.f - 0.075f), 0.05f);
-    runSeconds(0.6);
+    runSeconds(1.0);
     EXPECT_NEAR(angle("Crane/Turret/Boom", 2), 90.f, 1e-3f);
     runSeconds(1);
     EXPECT_NEAR(angle("Crane/Turret/Boom", 2), 90.f, 1e-3f);

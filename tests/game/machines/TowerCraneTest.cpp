@@ -63,7 +63,8 @@ TEST_F(TowerCraneTest, TheJibTurnsTwentyDegreesASecondUpToItsLimit) {
     EXPECT_NEAR(jib(), 180.f, 1e-3f);
 }
 
-// The wire's timed rate: 0.2 of scale a second, from 0.72 to 1.23 in about 2.55 s.
+// The wire's timed rate: 0.2 of scale a second, from 0.72 to 1.23 in about 2.55 s (2.55 s at
+// full speed, plus half the ramp at the start and the cushion at the end).
 TEST_F(TowerCraneTest, TheWirePaysOutAtItsTimedRateBetweenItsLengths) {
     hold("Vertical", -1.f);
     runSeconds(1);
@@ -71,8 +72,10 @@ TEST_F(TowerCraneTest, TheWirePaysOutAtItsTimedRateBetweenItsLengths) {
     hold("Vertical", 1.f);
     runSeconds(1);
     EXPECT_NEAR(wire(), 0.72f + 0.2f * (1.f - 0.075f), 1e-3f);
-    runSeconds(1.55 + 0.075);
-    EXPECT_NEAR(wire(), 1.23f, 1e-3f);
+    runSeconds(1.4);
+    EXPECT_LT(wire(), 1.229f) << "2.4 s in";
+    runSeconds(0.4);
+    EXPECT_NEAR(wire(), 1.23f, 1e-4f) << "2.8 s in: the ramp and the cushion at the end";
     EXPECT_GT(find("Crane/Jib/Trolley/Wire").transform().localScale().x, 0.99f) << "only Y";
     runSeconds(1);
     EXPECT_FLOAT_EQ(wire(), 1.23f);
