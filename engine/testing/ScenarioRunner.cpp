@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -13,6 +14,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MotionChecks.h"
 #include "engine/testing/PlayerSteps.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -484,7 +486,8 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
                              c["equals"].dump());
 }
 
-// "near": an object's ground distance to another object (or a point) is at most "radius".
+// "near": an object's ground distance to another object (or a point) is at most "radius" (more
+// than "radius" with "outside": true).
 std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["near"]);
     SceneObject* o = ctx.find(path);
@@ -516,6 +519,13 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
         return "\"along\" takes \"x\" or \"z\"";
     const float distance = glm::length(d);
     const float radius = c.value("radius", 1.f);
+    // "outside": true asks the opposite, as a driver backing out watches the gap open.
+    if (c.value("outside", false)) {
+        if (distance > radius)
+            return {};
+        return fmt::format("\"{}\" is {:.2f} m from {}, not more than {}", path, distance,
+                           targetName, radius);
+    }
     if (distance <= radius)
         return {};
     return fmt::format("\"{}\" is {:.2f} m from {}, more than {}", path, distance, targetName,
@@ -540,6 +550,49 @@ std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
                                path, actual.x, actual.y, actual.z, c["equals"].dump());
         }
     }
+    return {};
+}
+
+// "facing": another object (or a point) lies within "within" degrees (5 unless given) of straight
+// ahead of an object, on the ground plane: a driver lining a machine up on a rock.
+std::string checkFacing(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["facing"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("to") || !c["to"].is_string())
+        return "\"facing\" takes \"to\": an object path, and \"within\" degrees";
+    SceneObject* target = ctx.find(c["to"].get<std::string>());
+    if (!target)
+        return missing(c["to"].get<std::string>());
+    glm::vec3 ahead = o->transform().forward(),
+              to = target->transform().position() - o->transform().position();
+    ahead.y = to.y = 0.f;
+    if (glm::length(ahead) < 1e-4f || glm::length(to) < 1e-4f)
+        return {};
+    const float off = glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(ahead), glm::normalize(to)), -1.f, 1.f)));
+    const float within = c.value("within", 5.f);
+    if (off <= within)
+        return {};
+    return fmt::format("\"{}\" lies {:.1f} degrees off \"{}\"'s heading, more than {}",
+                       c["to"].get<std::string>(), off, path, within);
+}
+
+// "height": an object's world height is at least "atLeast" and at most "atMost" (what the player
+// sees as a bucket over a hopper's rim or a drill lifted clear).
+std::string checkHeight(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["height"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("atLeast") && !c.contains("atMost"))
+        return "\"height\" takes \"atLeast\" and/or \"atMost\" in metres";
+    const double y = o->transform().position().y;
+    if (c.contains("atLeast") && y < c["atLeast"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, below {}", path, y, c["atLeast"].dump());
+    if (c.contains("atMost") && y > c["atMost"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, above {}", path, y, c["atMost"].dump());
     return {};
 }
 
@@ -585,8 +638,11 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("field", checkField);
     ScenarioRunner::registerCheck("near", checkNear);
     ScenarioRunner::registerCheck("angles", checkAngles);
+    ScenarioRunner::registerCheck("height", checkHeight);
+    ScenarioRunner::registerCheck("facing", checkFacing);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMotionChecks();
     registerPlayerSteps();
     return true;
 }

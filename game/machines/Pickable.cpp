@@ -1,25 +1,15 @@
 #include "game/machines/Pickable.h"
 
-#include <algorithm>
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
+#include "game/machines/CountedGroup.h"
 
 namespace game {
 
 namespace {
-
-// Pieces scooped earlier in the same frame are on their way out and no longer count; the piece
-// being scooped still does.
-int piecesLeft(const engine::SceneObject& heap) {
-    int left = 0;
-    for (std::size_t i = 0; i < heap.childCount(); ++i)
-        left += heap.child(i)->destroyQueued() ? 0 : 1;
-    return left;
-}
 
 // A pipe's look may sit on a child of the object that carries its collider.
 engine::MeshRenderer* lookOf(const engine::SceneObject& object) {
@@ -58,21 +48,13 @@ void Pickable::onTriggerEnter(engine::Collider& other) {
 void Pickable::scoop(engine::SceneObject& piece) {
     if (SoundManager* sound = SoundManager::Instance.get())
         sound->PlayOneShot(clip);
-    engine::SceneObject* heap = piece.parent();
-    const int left = heap ? piecesLeft(*heap) : 0;
-    if (heap && totalPickables <= 0) {
-        totalPickables = left - 1;
-        if (progressBar && progressBar->object().parent())
-            progressBar->object().parent()->setActive(true);
-    }
+    const CountedGroup::Count heap = CountedGroup::take(piece, totalPickables, progressBar.get());
     showScoop(piece);
-    if (heap && left <= 2)
-        heapUsedUp(*heap);
+    if (heap.usedUp)
+        heapUsedUp(*heap.group);
     if (destroyAfterTime)
         engine::scenes().destroy(piece);
-    if (heap && progressBar && totalPickables > 0)
-        progressBar->setFillAmount(static_cast<float>(left - 2) /
-                                   static_cast<float>(totalPickables));
+    CountedGroup::showLeft(progressBar.get(), heap, totalPickables);
 }
 
 void Pickable::showScoop(const engine::SceneObject& piece) {
