@@ -59,6 +59,8 @@
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
 #include "game/machines/AddDirectionalForce.h"
+#include "game/machines/Builder.h"
+#include "game/machines/BuilderProp.h"
 #include "game/machines/Diggable.h"
 #include "game/machines/Drill.h"
 #include "game/machines/DropMarker.h"
@@ -70,12 +72,17 @@
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/MobileCrane.h"
+#include "game/machines/Pendant.h"
+#include "game/machines/Pickable.h"
 #include "game/machines/PickupMarker.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
+#include "game/machines/SandCollector.h"
 #include "game/machines/StoneCollector.h"
 #include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
+#include "game/machines/TowerCrane.h"
 #include "game/machines/TruckLoader.h"
 #include "game/machines/WheelLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -127,6 +134,13 @@ void registerGameComponents() {
     r.add<StoneCollector>("StoneCollector");
     r.add<AddDirectionalForce>("AddDirectionalForce");
     r.add<StoneCrusher>("StoneCrusher");
+    r.add<MobileCrane>("MobileCrane");
+    r.add<TowerCrane>("TowerCrane");
+    r.add<Pickable>("Pickable");
+    r.add<Pendant>("Pendant");
+    r.add<SandCollector>("SandCollector");
+    r.add<Builder>("Builder");
+    r.add<BuilderProp>("BuilderProp");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -166,6 +180,7 @@ void registerGameComponents() {
     MachineControl::hookLevelReset();
     RockCollection::hookLevelReset();
     StoneCollector::hookLevelReset();
+    BuilderProp::hookLevelReset();
 }
 
 void resetGameState() {
@@ -182,6 +197,7 @@ void resetGameState() {
     MachineControl::ResetForNewRun();
     RockCollection::ResetForNewRun();
     StoneCollector::ResetForNewRun();
+    BuilderProp::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();
