@@ -15,6 +15,8 @@ struct CommandLine {
     bool verbose = false;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::string> scene;
+    // A scene given as a file (tests/scenes/DigSite.json): its folder is searched for scenes too.
+    std::optional<std::filesystem::path> sceneFolder;
     long frames = 0;
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;  // --frame-time was on the command line

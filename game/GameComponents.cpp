@@ -47,11 +47,15 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/machines/AreaDetector.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/PondBuilder.h"
+#include "game/machines/RaiseLowerTerrain.h"
+#include "game/machines/ResetTerrain.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -88,6 +92,10 @@ void registerGameComponents() {
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
+    r.add<RaiseLowerTerrain>("RaiseLowerTerrain");
+    r.add<AreaDetector>("AreaDetector");
+    r.add<PondBuilder>("PondBuilder");
+    r.add<ResetTerrain>("ResetTerrain");
     r.add<TruckLoader>("TruckLoader");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");

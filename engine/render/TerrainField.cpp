@@ -28,10 +28,12 @@ float TerrainField::heightAt(int x, int z) const {
 void TerrainField::build(glm::ivec2 block) {
     Mesh& mesh = *meshes_[static_cast<std::size_t>(block.y * blockGrid_.x + block.x)];
     mesh.vertices.clear();
-    mesh.indices.clear();
     const glm::ivec2 first = block * layout_.blockCells;
     const glm::ivec2 last = glm::min(first + layout_.blockCells, layout_.points - 1);
     const float cell = layout_.cellSize;
+    const auto row = static_cast<std::uint32_t>(last.x - first.x + 1);
+    const auto rows = static_cast<std::uint32_t>(last.y - first.y + 1);
+    mesh.vertices.reserve(static_cast<std::size_t>(row) * rows);
     for (int z = first.y; z <= last.y; ++z) {
         for (int x = first.x; x <= last.x; ++x) {
             const float h = heightAt(x, z);
@@ -46,7 +48,11 @@ void TerrainField::build(glm::ivec2 block) {
             mesh.vertices.push_back(v);
         }
     }
-    const auto row = static_cast<std::uint32_t>(last.x - first.x + 1);
+    // A rebuilt block keeps its grid: the triangles stay as they were.
+    if (!mesh.indices.empty()) {
+        mesh.markChanged();
+        return;
+    }
     for (int z = 0; z < last.y - first.y; ++z) {
         for (int x = 0; x < last.x - first.x; ++x) {
             const std::uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;

@@ -534,6 +534,20 @@ std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
     return {};
 }
 
+// "height": an object's height above the world's origin, "atLeast" and/or "atMost" metres.
+std::string checkHeight(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["height"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    const float y = o->transform().position().y;
+    if (c.contains("atLeast") && y < c["atLeast"].get<float>())
+        return fmt::format("\"{}\" is at {:.2f} m, below {}", path, y, c["atLeast"].dump());
+    if (c.contains("atMost") && y > c["atMost"].get<float>())
+        return fmt::format("\"{}\" is at {:.2f} m, above {}", path, y, c["atMost"].dump());
+    return {};
+}
+
 // Writes where objects are to the log; for laying out a scenario, not for checking it.
 std::string stepLogPose(const Json& s, ScenarioRunner::Context& ctx) {
     const Json& paths = s["logPose"];
@@ -577,6 +591,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("near", checkNear);
     ScenarioRunner::registerCheck("angles", checkAngles);
     ScenarioRunner::registerStep("logPose", stepLogPose);
+    ScenarioRunner::registerCheck("height", checkHeight);
     registerAutopilotStep();
     return true;
 }
