@@ -98,29 +98,10 @@ std::string stepDrive(const nlohmann::json& s, ScenarioRunner::Context& ctx) {
     return {};
 }
 
-// "speed": a vehicle's speed, km/h either way, "atMost" (a vehicle the player sees stop) and/or
-// "atLeast".
-std::string checkSpeed(const nlohmann::json& c, ScenarioRunner::Context& ctx) {
-    const std::string path = c["speed"].get<std::string>();
-    SceneObject* o = ctx.find(path);
-    VehicleController* car = o ? o->getComponent<VehicleController>() : nullptr;
-    if (!car)
-        return fmt::format("\"{}\" is no vehicle", path);
-    const float speed = std::abs(car->speed());
-    if (c.contains("atMost") && speed > c["atMost"].get<float>())
-        return fmt::format("\"{}\" goes {:.1f} km/h, faster than {}", path, speed,
-                           c["atMost"].dump());
-    if (c.contains("atLeast") && speed < c["atLeast"].get<float>())
-        return fmt::format("\"{}\" goes {:.1f} km/h, slower than {}", path, speed,
-                           c["atLeast"].dump());
-    return {};
-}
-
 }  // namespace
 
 void registerAutopilotStep() {
     ScenarioRunner::registerStep("drive", stepDrive);
-    ScenarioRunner::registerCheck("speed", checkSpeed);
 }
 
 }  // namespace engine

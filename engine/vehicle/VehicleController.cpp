@@ -151,12 +151,10 @@ VehicleInput VehicleController::readDriver() const {
     in.brake = std::clamp(input.axis("Brake"), 0.f, 1.f);
     in.steer = input.axis("Steer");
     in.handbrake = input.button("Handbrake");
+    // A held pad, key or stick steers; the phone's tilt steers only while none does.
     const VehicleSettings& settings = VehicleSettings::current();
-    if (settings.steerByAccelerometer) {
-        const float tilt = input.acceleration().x / std::max(settings.tiltForFullSteer, 0.01f);
-        if (std::abs(tilt) > std::abs(in.steer))
-            in.steer = std::clamp(tilt, -1.f, 1.f);
-    }
+    if (settings.steerByAccelerometer && in.steer == 0.f)
+        in.steer = settings.steerForTilt(input.acceleration().x);
     return in;
 }
 

@@ -29,7 +29,8 @@ struct VehicleInput {
 // more VehicleWheel children. Tuning values are fields, set per vehicle in its prefab.
 //
 // Each physics step it reads the driving axes "Gas", "Brake", "Steer" and the button
-// "Handbrake" (or, with accelerometer steering on, the device's sideways tilt for "Steer").
+// "Handbrake" (with accelerometer steering on, the device's sideways tilt steers while "Steer"
+// is at rest).
 // While it cannot be controlled it ignores them and holds its brakes.
 class VehicleController : public Component {
   public:

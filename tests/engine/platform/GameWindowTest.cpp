@@ -108,3 +108,30 @@ TEST(GameWindow, F1ShowsAndHidesTheDeveloperOverlay) {
     pressF1();
     EXPECT_FALSE(window->devOverlayVisible());
 }
+
+TEST(GameWindow, F11GoesFullScreenAndBackToTheSizeTheWindowHadBefore) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine;
+    registerEngineComponents();
+    std::string error;
+    auto window = openTestWindow(engine, error);
+    if (!window)
+        GTEST_SKIP() << error;
+    SDL_Window* sdl = SDL_GetWindowFromID(window->windowId());
+    SDL_SetWindowSize(sdl, 900, 500);  // the player made it smaller
+    auto pressF11 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window->windowId();
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        window->step();
+    };
+    pressF11();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_NE(window->windowSize(), glm::ivec2(900, 500));
+    pressF11();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->windowSize(), glm::ivec2(900, 500));
+}
