@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
 #include "engine/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "game/core/EventManager.h"
 #include "game/course/ParkingCollider.h"
 #include "game/course/ParkingManager.h"
-#include "engine/physics/ConfigurableJoint.h"
 #include "game/machines/TruckLoader.h"
 #include "tests/game/core/GameplayFixture.h"
 
