@@ -34,7 +34,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     std::string scenario, dataDir, screenshot, assets;
     cli.add_option("--scenario", scenario, "Run a scenario file (an end-to-end test) and exit")
         ->check(CLI::ExistingFile);
-    cli.add_option("--scene", cmd.scene, "Start in this scene instead of the first of the build");
+    cli.add_option(
+        "--scene", cmd.scene,
+        "Start in this scene (a name, or a scene file such as tests/scenes/DigSite.json) "
+        "instead of the first of the build");
     cli.add_option("--level", cmd.level,
                    "Play this level (1-10) at once; the saved progress is left as it is")
         ->check(CLI::Range(1, 10));
@@ -83,6 +86,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         cmd.screenshot = screenshot;
     if (!assets.empty())
         cmd.assetDir = assets;
+    if (cmd.scene && std::filesystem::path(*cmd.scene).extension() == ".json") {
+        const std::filesystem::path file(*cmd.scene);
+        cmd.sceneFolder = std::filesystem::absolute(file).parent_path();
+        cmd.scene = file.stem().string();
+    }
     return cmd;
 }
 

@@ -15,6 +15,8 @@ struct CommandLine {
     bool verbose = false;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::string> scene;
+    // A scene given as a file (tests/scenes/DigSite.json): its folder is searched for scenes too.
+    std::optional<std::filesystem::path> sceneFolder;
     // --level N: the "Gameplay" scene with level N, for this run only.
     std::optional<int> level;
     long frames = 0;

@@ -89,6 +89,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
+    if (cmd.sceneFolder)
+        engine.scenes().addSearchFolder(*cmd.sceneFolder);
     if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
         return false;
     if (cmd.level)

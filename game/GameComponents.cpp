@@ -59,6 +59,7 @@
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
 #include "game/machines/AddDirectionalForce.h"
+#include "game/machines/AreaDetector.h"
 #include "game/machines/Builder.h"
 #include "game/machines/BuilderProp.h"
 #include "game/machines/Diggable.h"
@@ -76,6 +77,9 @@
 #include "game/machines/Pendant.h"
 #include "game/machines/Pickable.h"
 #include "game/machines/PickupMarker.h"
+#include "game/machines/PondBuilder.h"
+#include "game/machines/RaiseLowerTerrain.h"
+#include "game/machines/ResetTerrain.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
 #include "game/machines/SandCollector.h"
@@ -125,6 +129,10 @@ void registerGameComponents() {
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
+    r.add<RaiseLowerTerrain>("RaiseLowerTerrain");
+    r.add<AreaDetector>("AreaDetector");
+    r.add<PondBuilder>("PondBuilder");
+    r.add<ResetTerrain>("ResetTerrain");
     r.add<TruckLoader>("TruckLoader");
     r.add<RockDrillRig>("RockDrillRig");
     r.add<WheelLoader>("WheelLoader");

@@ -11,6 +11,23 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+namespace {
+
+// Left, right, middle as the game numbers them.
+int mouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
 
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(engine), options_(options) {}
@@ -185,7 +202,11 @@ void GameWindow::handle(const SDL_Event& e) {
                 engine_.input().pressBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            engine_.input().clickMouse(mouseButtonIndex(e.button.button),
+                                       {glm::vec2(e.button.x, e.button.y) * toPixels, pixels});
+            if (e.button.button != SDL_BUTTON_LEFT)
                 break;
             trackMouse(e.button.x, e.button.y, true);
             if (!overlayTakesMouse())
