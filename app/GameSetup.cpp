@@ -14,6 +14,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/DisplaySettings.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
 #include "game/frontend/FrontendSetup.h"
@@ -68,6 +69,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
     game::setUpFrontend(engine, cmd.dataDir, headless);
+    if (cmd.renderScale)
+        engine::displaySettings(engine).setRenderScalePercent(*cmd.renderScale);
     return true;
 }
 

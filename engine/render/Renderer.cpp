@@ -15,8 +15,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
-#include "engine/render/TerrainRenderer.h"
 #include "engine/render/TerrainMeshSource.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Font.h"
@@ -150,6 +150,10 @@ Renderer::~Renderer() {
         glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_)
         glDeleteTextures(1, &shadowTexture_);
+    if (sceneFramebuffer_)
+        glDeleteFramebuffers(1, &sceneFramebuffer_);
+    const GLuint renderbuffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
     const GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_};
@@ -260,6 +264,54 @@ bool Renderer::init(std::string& error) {
 
 void Renderer::setViewport(int width, int height) {
     viewport_ = {std::max(1, width), std::max(1, height)};
+}
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.f);
+}
+
+glm::ivec2 Renderer::sceneSize() const {
+    return glm::max(glm::ivec2(glm::vec2(viewport_) * renderScale_ + 0.5f), glm::ivec2(1));
+}
+
+unsigned Renderer::sceneTarget() {
+    const glm::ivec2 size = sceneSize();
+    if (size == viewport_)
+        return 0;
+    if (size == sceneBufferSize_ && sceneFramebuffer_)
+        return sceneFramebuffer_;
+    if (!sceneFramebuffer_) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::warning("the 3D scene cannot be drawn smaller on this GPU; drawing it at full size");
+        renderScale_ = 1.f;
+        return 0;
+    }
+    sceneBufferSize_ = size;
+    return sceneFramebuffer_;
+}
+
+void Renderer::showScene(unsigned target) {
+    if (target == 0)
+        return;
+    // Scaled up with bilinear filtering; the screens then go on top at full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneBufferSize_.x, sceneBufferSize_.y, 0, 0, viewport_.x, viewport_.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 unsigned Renderer::textureFor(const Texture* texture) {
@@ -383,7 +435,6 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection) {
@@ -563,6 +614,7 @@ void Renderer::drawFrame() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport_.x, viewport_.y);
     Camera* camera = Camera::drawing();
     if (!camera) {
@@ -572,9 +624,16 @@ void Renderer::drawFrame() {
         drawUi();
         return;
     }
+    drawScene(*camera);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    drawUi();
+}
+
+void Renderer::drawScene(Camera& camera) {
+    stats_.world = true;
     const float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
-    const glm::mat4 viewProjection = camera->projection(aspect) * camera->view();
-    const glm::vec3 eye = camera->transform().position();
+    const glm::mat4 viewProjection = camera.projection(aspect) * camera.view();
+    const glm::vec3 eye = camera.transform().position();
     collectDraws(eye);
 
     const Light* sun = engine_.scenes().findFirst<Light>();
@@ -586,24 +645,27 @@ void Renderer::drawFrame() {
     if (shadows) {
         // A square of the shadow distance around the ground the camera looks at.
         const float reach = sun->shadowDistance;
-        const glm::vec3 centre = eye + camera->transform().forward() * (reach * 0.4f);
+        const glm::vec3 centre = eye + camera.transform().forward() * (reach * 0.4f);
         const glm::vec3 up =
             std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 lightView = glm::lookAtLH(centre + sunDirection * reach * 2.f, centre, up);
         lightViewProjection =
             glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.f) * lightView;
         drawShadowMap(lightViewProjection);
-        glViewport(0, 0, viewport_.x, viewport_.y);
     }
 
-    const Color bg = camera->backgroundColor;
+    const unsigned target = sceneTarget();
+    const glm::ivec2 size = sceneSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, target ? size.x : viewport_.x, target ? size.y : viewport_.y);
+    const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera->clearToSky)
+    if (camera.clearToSky)
         drawSky(viewProjection, sunDirection);
-    drawWorld(*camera, viewProjection, lightViewProjection, shadows);
+    drawWorld(camera, viewProjection, lightViewProjection, shadows);
     drawParticles(viewProjection, eye);
-    drawUi();
+    showScene(target);
 }
 
 std::vector<std::uint8_t> Renderer::readPixels() const {

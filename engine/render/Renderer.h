@@ -29,6 +29,7 @@ class Renderer : public EngineSystem {
         int drawCalls = 0;
         std::size_t triangles = 0;
         int uiVertices = 0;
+        bool world = false;  // a camera drew the 3D scene (not a plain screen)
     };
 
     explicit Renderer(Engine& engine);
@@ -40,8 +41,18 @@ class Renderer : public EngineSystem {
     bool init(std::string& error);
     void setViewport(int width, int height);
     glm::ivec2 viewport() const { return viewport_; }
+    // The share of the viewport's resolution the 3D scene is drawn at (0.25..1), scaled up to
+    // the full picture; the screens over it are always drawn at full resolution.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    glm::ivec2 sceneSize() const;
 
-    void render() override { drawFrame(); }
+    void render() override {
+        if (enabled_)
+            drawFrame();
+    }
+    // Off: the render step draws nothing (frames that nobody will see).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
     void drawFrame();
 
     // The last drawn frame as RGBA rows from the top. Call after drawFrame, before the swap.
@@ -61,6 +72,10 @@ class Renderer : public EngineSystem {
     GpuMesh& meshFor(const Mesh& mesh);
     void collectDraws(const glm::vec3& eye);
     void drawShadowMap(const glm::mat4& lightViewProjection);
+    // Where the 3D scene goes: the window itself at full scale, else a smaller picture.
+    unsigned sceneTarget();
+    void showScene(unsigned target);
+    void drawScene(Camera& camera);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection);
     void drawWorld(const Camera& camera, const glm::mat4& viewProjection,
                    const glm::mat4& lightViewProjection, bool shadows);
@@ -78,6 +93,9 @@ class Renderer : public EngineSystem {
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;
+    float renderScale_ = 1.f;
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneBufferSize_{0, 0};
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     const TerrainMeshSource* terrain_ = nullptr;
@@ -85,6 +103,7 @@ class Renderer : public EngineSystem {
     UiDrawList uiDrawList_;
     Stats stats_;
     bool ready_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,296 @@
+// parkbuilder_views: frame rate of the game's views in a real window. Each view is a line of
+// bench/views.json: a scenario that plays the game to the view, the step of that scenario where
+// the view begins, and how many frames to measure from there. The frames before the view run
+// without drawing (as fast as the headless player), then the view is drawn and shown frame by
+// frame, each frame's wall time measured. Every view runs in a process of its own, so one view's
+// textures and memory never count for the next.
+//
+//   parkbuilder_views [--views FILE] [--only TEXT] [--render-scale 100|75|50|auto] [--frames N]
+//
+// Prints a table: view, median fps, 1 % low (the fps of the slowest 1 % of frames), draw calls
+// and triangles of a frame, the 3D scale drawn at and the process's peak memory. Under the
+// offscreen video driver every frame ends with glFinish: an offscreen swap does not wait for the
+// picture, so without it the frames would only be queued.
+
+#include <GL/gl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "bench/PeakMemory.h"
+#include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/ScenarioRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Frames drawn at the start of a view before the count begins: textures and meshes go up to
+// the GPU on their first draw, which a player sees once, not every frame.
+constexpr int kWarmUpFrames = 20;
+
+struct Options {
+    fs::path viewsFile = fs::path(PARKBUILDER_SOURCE_DIR) / "bench" / "views.json";
+    std::string only;
+    std::string renderScale = "100";
+    int frames = 0;  // 0: each view's own count
+    int one = -1;    // the child process: the index of the one view to measure
+};
+
+struct View {
+    std::string name;
+    fs::path scenario;
+    std::size_t fromStep = 0;
+    int frames = 300;
+    Json prefs;
+};
+
+std::optional<std::vector<View>> readViews(const fs::path& file, std::string& error) {
+    auto doc = engine::readJsonFile(file, error);
+    if (!doc)
+        return std::nullopt;
+    if (!doc->contains("views") || !(*doc)["views"].is_array()) {
+        error = file.string() + ": needs a \"views\" list";
+        return std::nullopt;
+    }
+    std::vector<View> views;
+    for (const Json& v : (*doc)["views"]) {
+        if (!v.is_object() || !v.contains("view") || !v.contains("scenario")) {
+            error = file.string() + ": every view needs \"view\" and \"scenario\": " + v.dump();
+            return std::nullopt;
+        }
+        View view;
+        view.name = v["view"].get<std::string>();
+        view.scenario = fs::path(PARKBUILDER_SOURCE_DIR) / v["scenario"].get<std::string>();
+        view.fromStep = v.value("fromStep", std::size_t{0});
+        view.frames = v.value("frames", 300);
+        view.prefs = v.value("prefs", Json::object());
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--views" && hasValue) {
+            o.viewsFile = argv[++i];
+        } else if (arg == "--only" && hasValue) {
+            o.only = argv[++i];
+        } else if (arg == "--render-scale" && hasValue) {
+            o.renderScale = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            o.frames = std::atoi(argv[++i]);
+        } else if (arg == "--one" && hasValue) {
+            o.one = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: parkbuilder_views [--views FILE] [--only TEXT] "
+                         "[--render-scale 100|75|50|auto] [--frames N]\n");
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[at];
+}
+
+// What the child measured, as one line of JSON on its standard output.
+struct Measured {
+    std::vector<double> frameSeconds;
+    double drawCalls = 0, triangles = 0;
+    std::string failure;
+};
+
+std::optional<app::CommandLine> scenarioCommandLine(const View& view, const Options& o) {
+    std::vector<std::string> args = {"parkbuilder", "--scenario", view.scenario.string(),
+                                     "--render-scale", o.renderScale};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    int exitCode = 0;
+    return app::parseCommandLine(static_cast<int>(argv.size()), argv.data(), exitCode);
+}
+
+Measured measureView(const View& view, const Options& o, float& drawnScale) {
+    Measured m;
+    const auto cmd = scenarioCommandLine(view, o);
+    if (!cmd) {
+        m.failure = "the player refuses " + view.scenario.string();
+        return m;
+    }
+    engine::Log::setEcho(false);
+    engine::Engine engine(engine::Engine::Options{cmd->assetDir});
+    if (!app::setUpGame(engine, *cmd, true, m.failure))
+        return m;
+    std::string error;
+    if (!view.prefs.empty() && !engine::ScenarioRunner::applyPrefs(view.prefs, error)) {
+        m.failure = error;
+        return m;
+    }
+    engine::WindowOptions options;
+    options.frameCap = 0;
+    options.vsync = false;
+    options.fixedFrameTime = cmd->frameTime;
+    auto window = engine::GameWindow::open(engine, options, error);
+    if (!window) {
+        m.failure = "no window: " + error;
+        return m;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    const int frames = o.frames > 0 ? o.frames : view.frames;
+    int drawn = 0;
+    window->setDrawing(view.fromStep == 0);
+    auto frame = [&](double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        window->playFrame(seconds);
+        if (!window->drawing())
+            return;
+        if (offscreen)
+            glFinish();
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (++drawn <= kWarmUpFrames)
+            return;
+        m.frameSeconds.push_back(spent);
+        m.drawCalls += window->renderer().stats().drawCalls;
+        m.triangles += static_cast<double>(window->renderer().stats().triangles);
+        if (static_cast<int>(m.frameSeconds.size()) >= frames)
+            engine.requestQuit();  // the view is measured: the rest of the scenario can go
+    };
+    engine::ScenarioRunner::Options runOptions;
+    runOptions.frameTime = cmd->frameTime;
+    runOptions.runFrame = frame;
+    runOptions.beforeStep = [&](std::size_t step) {
+        if (step == view.fromStep)
+            window->setDrawing(true);
+    };
+    engine::ScenarioRunner runner(engine, runOptions);
+    const int result = runner.run(view.scenario);
+    if (!window->drawing()) {
+        m.failure = "the scenario ended before step " + std::to_string(view.fromStep + 1) + ": " +
+                    (result ? runner.failure() : "too few steps");
+        return m;
+    }
+    // A short scenario: the view stays on screen for the rest of the count.
+    while (static_cast<int>(m.frameSeconds.size()) < frames && !engine.quitRequested())
+        frame(cmd->frameTime);
+    drawnScale = window->renderer().renderScale();
+    return m;
+}
+
+int runOne(const std::vector<View>& views, const Options& o) {
+    if (o.one < 0 || o.one >= static_cast<int>(views.size()))
+        return 2;
+    float scale = 1.f;
+    const Measured m = measureView(views[static_cast<std::size_t>(o.one)], o, scale);
+    Json line;
+    if (!m.failure.empty()) {
+        line["failure"] = m.failure;
+    } else {
+        const double n = static_cast<double>(m.frameSeconds.size());
+        line["medianFps"] = 1.0 / percentile(m.frameSeconds, 0.5);
+        line["lowFps"] = 1.0 / percentile(m.frameSeconds, 0.99);
+        line["drawCalls"] = m.drawCalls / n;
+        line["triangles"] = m.triangles / n;
+        line["scale"] = scale;
+    }
+    line["peakMiB"] = bench::peakResidentMiB();
+    std::printf("VIEW %s\n", line.dump().c_str());
+    std::fflush(stdout);
+    std::_Exit(0);  // the measurement is out; tearing down the scenes adds nothing to it
+}
+
+// Runs this program again for one view and reads back its line.
+Json runChild(const char* self, int index, const Options& o) {
+    std::string command = fmt::format("'{}' --one {} --views '{}' --render-scale {}", self, index,
+                                      o.viewsFile.string(), o.renderScale);
+    if (o.frames > 0)
+        command += fmt::format(" --frames {}", o.frames);
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return Json{{"failure", "could not start " + command}};
+    char buffer[4096];
+    Json result = Json{{"failure", "no measurement (did the window open?)"}};
+    while (std::fgets(buffer, sizeof(buffer), pipe)) {
+        if (std::strncmp(buffer, "VIEW ", 5) == 0)
+            result = Json::parse(buffer + 5, nullptr, false);
+    }
+    pclose(pipe);
+    return result;
+}
+
+int runAll(const char* self, const std::vector<View>& views, const Options& o) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::printf("%s, render scale %s\n",
+                driver && std::strcmp(driver, "offscreen") == 0 ? "offscreen, glFinish per frame"
+                                                                : "window",
+                o.renderScale.c_str());
+    std::printf("| %-28s | %10s | %8s | %10s | %9s | %5s | %8s |\n", "view", "median fps",
+                "1 % low", "draw calls", "triangles", "scale", "peak MiB");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(30, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(10, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(7, '-').c_str(), std::string(10, '-').c_str());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (!o.only.empty() && views[i].name.find(o.only) == std::string::npos)
+            continue;
+        const Json r = runChild(self, static_cast<int>(i), o);
+        if (r.is_discarded() || r.contains("failure")) {
+            std::printf(
+                "| %-28s | %s\n", views[i].name.c_str(),
+                r.is_discarded() ? "unreadable result" : r["failure"].get<std::string>().c_str());
+            continue;
+        }
+        std::printf("| %-28s | %10.1f | %8.1f | %10.0f | %9.0f | %4.0f%% | %8.0f |\n",
+                    views[i].name.c_str(), r["medianFps"].get<double>(), r["lowFps"].get<double>(),
+                    r["drawCalls"].get<double>(), r["triangles"].get<double>(),
+                    r["scale"].get<double>() * 100.0, r["peakMiB"].get<double>());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parseOptions(argc, argv);
+    if (!options)
+        return 2;
+    std::string error;
+    const auto views = readViews(options->viewsFile, error);
+    if (!views) {
+        std::fprintf(stderr, "parkbuilder_views: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->one >= 0)
+        return runOne(*views, *options);
+    // The path of this very program: a shell started by popen has a /proc/self of its own.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return runAll(ec ? argv[0] : self.c_str(), *views, *options);
+}
