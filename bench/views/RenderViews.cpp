@@ -6,6 +6,7 @@
 // textures and memory never count for the next.
 //
 //   parkbuilder_views [--views FILE] [--only TEXT] [--render-scale 100|75|50|auto] [--frames N]
+//                     [--screenshots DIR]
 //
 // Prints a table: view, median fps, 1 % low (the fps of the slowest 1 % of frames), draw calls
 // and triangles of a frame, the 3D scale drawn at and the process's peak memory. Under the
@@ -48,8 +49,9 @@ struct Options {
     fs::path viewsFile = fs::path(PARKBUILDER_SOURCE_DIR) / "bench" / "views.json";
     std::string only;
     std::string renderScale = "100";
-    int frames = 0;  // 0: each view's own count
-    int one = -1;    // the child process: the index of the one view to measure
+    int frames = 0;        // 0: each view's own count
+    int one = -1;          // the child process: the index of the one view to measure
+    fs::path screenshots;  // a PNG of each view's last frame goes here when given
 };
 
 struct View {
@@ -98,12 +100,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.renderScale = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             o.frames = std::atoi(argv[++i]);
+        } else if (arg == "--screenshots" && hasValue) {
+            o.screenshots = argv[++i];
         } else if (arg == "--one" && hasValue) {
             o.one = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: parkbuilder_views [--views FILE] [--only TEXT] "
-                         "[--render-scale 100|75|50|auto] [--frames N]\n");
+                         "[--render-scale 100|75|50|auto] [--frames N] [--screenshots DIR]\n");
             return std::nullopt;
         }
     }
@@ -200,6 +204,11 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
     while (static_cast<int>(m.frameSeconds.size()) < frames && !engine.quitRequested())
         frame(cmd->frameTime);
     drawnScale = window->renderer().renderScale();
+    if (!o.screenshots.empty()) {
+        std::string file = view.name;
+        std::replace(file.begin(), file.end(), ' ', '_');
+        window->saveScreenshot(o.screenshots / (file + ".png"));
+    }
     return m;
 }
 
@@ -231,6 +240,8 @@ Json runChild(const char* self, int index, const Options& o) {
                                       o.viewsFile.string(), o.renderScale);
     if (o.frames > 0)
         command += fmt::format(" --frames {}", o.frames);
+    if (!o.screenshots.empty())
+        command += fmt::format(" --screenshots '{}'", o.screenshots.string());
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return Json{{"failure", "could not start " + command}};

@@ -67,29 +67,57 @@ class Renderer : public EngineSystem {
     struct Program;
     struct GpuMesh;
     struct Draw;
+    struct Batch;
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    // What every lit surface of a frame shares.
+    struct SurfaceLighting {
+        std::uint64_t frame = 0;
+        glm::mat4 viewProjection{1.f}, lightViewProjection{1.f};
+        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, fogColor{0.f},
+            fogRange{0.f};
+        bool shadows = false;
+    };
 
     unsigned textureFor(const Texture* texture);
     GpuMesh& meshFor(const Mesh& mesh);
     void collectDraws(const glm::vec3& eye);
+    void orderForCamera(const glm::mat4& viewProjection);
+    void buildBatches(const std::vector<const Draw*>& draws, std::vector<Batch>& batches);
+    void prepareShadowBatches(const glm::mat4& lightViewProjection);
+    void uploadInstances();
+    void drawBatch(const Batch& batch);
     void drawShadowMap(const glm::mat4& lightViewProjection);
+    SurfaceLighting surfaceLighting(const Camera& camera, const glm::mat4& viewProjection,
+                                    const glm::mat4& lightViewProjection, bool shadows);
+    Program& useSurfaceProgram(bool terrain, const SurfaceLighting& light);
+    void drawSurfaces(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
+                      const SurfaceLighting& light);
+    void forgetUnusedMeshes();
     // Where the 3D scene goes: the window itself at full scale, else a smaller picture.
     unsigned sceneTarget();
     void showScene(unsigned target);
     void drawScene(Camera& camera);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection);
-    void drawWorld(const Camera& camera, const glm::mat4& viewProjection,
-                   const glm::mat4& lightViewProjection, bool shadows);
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawUi();
-    void applyBlend(const Material& material);
+    void applyBlend(const Draw& draw);
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> lit_, shadow_, sky_, particle_, ui_;
+    std::unique_ptr<Program> lit_, terrainLit_, shadow_, sky_, particle_, ui_;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;
     std::vector<Draw> draws_;
+    std::vector<const Draw*> visible_;
+    std::vector<Batch> batches_, shadowBatches_;
+    std::vector<Instance> instances_;
+    unsigned instanceVbo_ = 0;
+    std::uint64_t frameNumber_ = 0;
+    std::uint64_t surfaceFrame_[2] = {0, 0};  // the frame whose lighting each program holds
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;

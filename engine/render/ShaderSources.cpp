@@ -5,47 +5,57 @@
 namespace engine {
 namespace {
 
+// Each prop is one instance of a batch: its placement and paint come per instance, so every
+// crate, cone and fence post of one mesh and material goes to the GPU in one draw.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aWeights;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uMainTexST;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPosition;
+out vec3 vLightPosition;
 out vec4 vWeights;
+out vec4 vColor;
 void main() {
     vWeights = aWeights;
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // Uneven scale (a stretched box) bends normals: dividing by each axis's squared scale gives
+    // the inverse transpose of a rotation times a scale at a fraction of inverse()'s cost.
+    mat3 m = mat3(aModel);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    vLightPosition = uLightViewProjection * world;
+    vec4 light = uLightViewProjection * world;
+    vLightPosition = light.xyz / light.w * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Bright, readable lighting for a phone screen: a wrapped sun term so shaded sides keep their
-// paint colour, a sky/ground ambient, soft shadows and linear distance fog.
+// paint colour, a sky/ground ambient, soft shadows and linear distance fog. The terrain's
+// variant (TERRAIN) blends its ground layers by the weights in its vertices.
 const char* kLitFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPosition;
+in vec3 vLightPosition;
 in vec4 vWeights;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uMainTex;
+#ifdef TERRAIN
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
-uniform float uTerrain;
-uniform sampler2D uShadowMap;
+#endif
+uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowsOn;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -58,30 +68,29 @@ out vec4 fragColor;
 
 float shadowFactor(vec3 normal) {
     if (uShadowsOn < 0.5) return 1.0;
-    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    vec3 p = vLightPosition;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.005 * (1.0 - dot(normal, uSunDirection)), 0.0015);
-    // Four taps half a texel apart: soft enough edges at a phone's fill-rate budget.
-    vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, -texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, -texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, texel.y)).r ? 0.0 : 1.0;
-    return lit * 0.25;
+    // One tap, compared and filtered by the texture unit over the four nearest texels: the soft
+    // edge of four taps at a quarter of the cost.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
+#ifdef TERRAIN
+    // Layer 0 is everywhere; the others only where their weight shows.
+    vec4 albedo = texture(uMainTex, vUv) * vWeights.x;
+    if (vWeights.y > 0.004) albedo += texture(uLayer1, vUv) * vWeights.y;
+    if (vWeights.z > 0.004) albedo += texture(uLayer2, vUv) * vWeights.z;
+    if (vWeights.w > 0.004) albedo += texture(uLayer3, vUv) * vWeights.w;
+#else
     vec4 albedo = texture(uMainTex, vUv);
-    if (uTerrain > 0.5) {
-        albedo = albedo * vWeights.x + texture(uLayer1, vUv) * vWeights.y +
-                 texture(uLayer2, vUv) * vWeights.z + texture(uLayer3, vUv) * vWeights.w;
-    }
-    albedo *= uColor;
+#endif
+    albedo *= vColor;
     if (albedo.a < uAlphaCutoff) discard;
     vec3 n = normalize(vNormal);
     float wrapped = clamp((dot(n, uSunDirection) + 0.25) / 1.25, 0.0, 1.0);
-    float sun = wrapped * shadowFactor(n);
+    float sun = wrapped > 0.0 ? wrapped * shadowFactor(n) : 0.0;
     float skyward = n.y * 0.5 + 0.5;
     vec3 ambient = uAmbient * mix(0.75, 1.1, skyward);
     vec3 lit = albedo.rgb * (ambient + uSunColor * sun);
@@ -93,10 +102,10 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -107,7 +116,9 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen; the view ray of each pixel picks the sky colour.
+// One triangle that covers the screen at the far plane, drawn after the opaque world with the
+// depth test: only the pixels the world leaves open are shaded. The view ray of each pixel picks
+// the sky colour.
 const char* kSkyVertex = R"(
 out vec2 vClip;
 void main() {
@@ -164,7 +175,8 @@ void main() {
     }
     if (uClouds > 0.0 && up > 0.0) {
         vec3 q = dir / max(up, 0.05) * 2.0;
-        float c = noise(q) * 0.6 + noise(q * 2.3) * 0.3 + noise(q * 5.1) * 0.1;
+        // Two octaves: a third one, a tenth of the weight, cost as much as either.
+        float c = noise(q) * 0.65 + noise(q * 2.3) * 0.35;
         sky = mix(sky, vec3(0.78, 0.80, 0.84) * (0.8 + 0.2 * c), smoothstep(0.3, 0.7, c) * uClouds);
     }
     fragColor = vec4(sky, 1.0);
@@ -245,8 +257,11 @@ void main() {
 
 const std::vector<ShaderSource>& ShaderSources::all() {
     static const std::vector<ShaderSource> shaders = {
-        {"lit", kLitVertex, kLitFragment}, {"shadow", kShadowVertex, kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment}, {"particle", kParticleVertex, kParticleFragment},
+        {"lit", kLitVertex, kLitFragment},
+        {"terrain", kLitVertex, std::string("#define TERRAIN 1\n") + kLitFragment},
+        {"shadow", kShadowVertex, kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment},
+        {"particle", kParticleVertex, kParticleFragment},
         {"ui", kUiVertex, kUiFragment},
     };
     return shaders;
