@@ -41,6 +41,7 @@
 #include "game/course/VehicleHitLevelFail.h"
 #include "game/course/mainscript.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/GraphicsSettings.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
@@ -109,6 +110,7 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<GraphicsSettings>("GraphicsSettings");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();

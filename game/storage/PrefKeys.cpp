@@ -13,7 +13,7 @@ constexpr std::array allKeys{
     entry(PrefKeys::Volume),      entry(PrefKeys::LastDateTime),    entry(PrefKeys::loginreward),
     entry(PrefKeys::NightMode),   entry(PrefKeys::RainMode),        entry(PrefKeys::Steering),
     entry(PrefKeys::Tilt),        entry(PrefKeys::UnlimitedPetrol), entry(PrefKeys::TermsShown),
-    entry(PrefKeys::userConsent),
+    entry(PrefKeys::userConsent), entry(PrefKeys::RenderScale),     entry(PrefKeys::BatteryMode),
 };
 
 }  // namespace
