@@ -48,8 +48,9 @@ Mesh lathe(int rings, int sides, Profile profile) {
     const auto row = static_cast<std::uint32_t>(sides + 1);
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sides; ++s) {
+            // Clockwise seen from outside, like every other shape: back faces are culled.
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
     }
     return m;

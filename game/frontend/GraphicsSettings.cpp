@@ -20,8 +20,9 @@ engine::DisplaySettings& display() {
 }  // namespace
 
 void GraphicsSettings::describe(engine::ClassBuilder<GraphicsSettings>& c) {
-    c.doc("Settings panel: 3D render scale (automatic, 100, 75, 50 %) and the 30 fps battery "
-          "mode.");
+    c.doc(
+        "Settings panel: 3D render scale (automatic, 100, 75, 50 %) and the 30 fps battery "
+        "mode.");
     c.field("scaleOptions", &GraphicsSettings::scaleOptions,
             "Buttons [automatic, 100, 75, 50]; first child is the marker");
     c.field("batteryLabel", &GraphicsSettings::batteryLabel, "Shows whether battery mode is on");
