@@ -18,8 +18,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     cli.add_option("--scene", cmd.scene, "Start in this scene instead of the first of the build");
     cli.add_option("--frames", cmd.frames, "Run this many frames and exit")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-time", cmd.frameTime, "Seconds per frame in headless runs")
-        ->check(CLI::Range(0.001, 0.5));
+    auto* frameTime =
+        cli.add_option("--frame-time", cmd.frameTime,
+                       "Seconds per frame in headless runs (wins over a scenario's frameTime)")
+            ->check(CLI::Range(0.001, 0.5));
     cli.add_option("--frame-cap", cmd.frameCap, "Frames a second at most in the window (30 or 60)")
         ->check(CLI::IsMember({30, 60}));
     std::string renderScale;
@@ -44,6 +46,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             exitCode = 2;
         return std::nullopt;
     }
+    cmd.frameTimeGiven = frameTime->count() > 0;
     if (!scenario.empty())
         cmd.scenario = scenario;
     if (!dataDir.empty())

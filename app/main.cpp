@@ -30,6 +30,7 @@ int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
     engine::ScenarioRunner::Options options;
     options.frameTime = cmd.frameTime;
     options.verbose = cmd.verbose;
+    options.frameTimeFixed = cmd.frameTimeGiven;
     // In a window every frame is drawn and shown as it is played; a frame that is drawn and
     // never shown would keep the driver's memory for it.
     if (window)

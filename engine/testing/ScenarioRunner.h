@@ -29,6 +29,8 @@ class ScenarioRunner {
     struct Options {
         double frameTime = 1.0 / 60.0;
         bool verbose = false;
+        // The frame time was asked for (the command line): it wins over a scenario's own.
+        bool frameTimeFixed = false;
         // Runs one frame of the given length; empty runs Engine::runFrame (headless). A window
         // puts its own here, so each frame is also drawn and shown.
         std::function<void(double frameSeconds)> runFrame;
@@ -47,6 +49,9 @@ class ScenarioRunner {
         double frameTime() const;
         // Runs frames until `done` holds or the timeout of real seconds passes; false on timeout.
         bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+        // Runs frames until the check (as in "waitFor") holds: empty, or why it still does not
+        // after the timeout.
+        std::string waitFor(const nlohmann::json& check, double timeoutSeconds);
         SceneObject* find(const std::string& path) const;
         Component* findComponent(const std::string& path, const std::string& className) const;
         std::size_t stepLogStart() const;
