@@ -62,6 +62,32 @@ struct View {
     Json prefs;
 };
 
+// "fromStep" is a step's index, or what the step says (its first kind and value, such as
+// {"drive": "Levels/Level 1/Dumper Task/Tipping Bay"}), so a view stays put when the playthrough
+// gains or loses steps before it.
+bool findFromStep(const Json& v, View& view, std::string& error) {
+    const Json from = v.value("fromStep", Json(0));
+    if (from.is_number_integer()) {
+        view.fromStep = from.get<std::size_t>();
+        return true;
+    }
+    auto doc = engine::readJsonFile(view.scenario, error);
+    if (!doc)
+        return false;
+    const Json steps = doc->value("steps", Json::array());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        bool matches = from.is_object() && !from.empty();
+        for (auto it = from.begin(); matches && it != from.end(); ++it)
+            matches = steps[i].contains(it.key()) && steps[i][it.key()] == it.value();
+        if (matches) {
+            view.fromStep = i;
+            return true;
+        }
+    }
+    error = "view \"" + view.name + "\": no step " + from.dump() + " in " + view.scenario.string();
+    return false;
+}
+
 std::optional<std::vector<View>> readViews(const fs::path& file, std::string& error) {
     auto doc = engine::readJsonFile(file, error);
     if (!doc)
@@ -79,7 +105,10 @@ std::optional<std::vector<View>> readViews(const fs::path& file, std::string& er
         View view;
         view.name = v["view"].get<std::string>();
         view.scenario = fs::path(PARKBUILDER_SOURCE_DIR) / v["scenario"].get<std::string>();
-        view.fromStep = v.value("fromStep", std::size_t{0});
+        if (!findFromStep(v, view, error)) {
+            error = file.string() + ": " + error;
+            return std::nullopt;
+        }
         view.frames = v.value("frames", 300);
         view.prefs = v.value("prefs", Json::object());
         views.push_back(std::move(view));
