@@ -6,15 +6,28 @@
 // textures and memory never count for the next.
 //
 //   parkbuilder_views [--views FILE] [--only TEXT] [--render-scale 100|75|50|auto] [--frames N]
-//                     [--screenshots DIR]
+//                     [--warm-up N] [--screenshots DIR] [--list]
 //
 // Prints a table: view, median fps, 1 % low (the fps of the slowest 1 % of frames), draw calls
 // and triangles of a frame, the 3D scale drawn at and the process's peak memory. Under the
 // offscreen video driver every frame ends with glFinish: an offscreen swap does not wait for the
 // picture, so without it the frames would only be queued.
+//
+// Beside the wall clock it counts the CPU time of each frame (ThreadCpu): the game's thread and
+// the rasteriser's workers apart. A frame of the game's thread plus half its workers' time is
+// what it would take on two cores of its own (the workers share out the pixels; the game's
+// thread waits for them at the end of the frame), which a busy machine cannot make slower: the
+// "2-core fps" columns. The game's thread's share ("main ms") says whether pixels or our own
+// code cost the time.
 
 #include <GL/gl.h>
 #include <fmt/format.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +42,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "bench/PeakMemory.h"
+#include "bench/views/ThreadCpu.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -49,8 +63,10 @@ struct Options {
     fs::path viewsFile = fs::path(PARKBUILDER_SOURCE_DIR) / "bench" / "views.json";
     std::string only;
     std::string renderScale = "100";
-    int frames = 0;        // 0: each view's own count
+    int frames = 0;  // 0: each view's own count
+    int warmUp = kWarmUpFrames;
     int one = -1;          // the child process: the index of the one view to measure
+    bool list = false;     // print each view's index and name, measure nothing
     fs::path screenshots;  // a PNG of each view's last frame goes here when given
 };
 
@@ -129,14 +145,19 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.renderScale = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             o.frames = std::atoi(argv[++i]);
+        } else if (arg == "--warm-up" && hasValue) {
+            o.warmUp = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshots" && hasValue) {
             o.screenshots = argv[++i];
+        } else if (arg == "--list") {
+            o.list = true;
         } else if (arg == "--one" && hasValue) {
             o.one = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: parkbuilder_views [--views FILE] [--only TEXT] "
-                         "[--render-scale 100|75|50|auto] [--frames N] [--screenshots DIR]\n");
+                         "[--render-scale 100|75|50|auto] [--frames N] [--warm-up N] "
+                         "[--screenshots DIR]\n");
             return std::nullopt;
         }
     }
@@ -154,6 +175,8 @@ double percentile(std::vector<double> values, double fraction) {
 // What the child measured, as one line of JSON on its standard output.
 struct Measured {
     std::vector<double> frameSeconds;
+    std::vector<double> twoCoreSeconds;  // CPU time: the game's thread + half of the workers'
+    double mainSeconds = 0, workerSeconds = 0;
     double drawCalls = 0, triangles = 0;
     std::string failure;
 };
@@ -197,6 +220,7 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
     const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     const int frames = o.frames > 0 ? o.frames : view.frames;
     int drawn = 0;
+    bench::ThreadCpu cpu;
     window->setDrawing(view.fromStep == 0);
     auto frame = [&](double seconds) {
         const auto start = std::chrono::steady_clock::now();
@@ -207,13 +231,23 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
             glFinish();
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (++drawn <= kWarmUpFrames)
+        if (++drawn <= o.warmUp) {
+            cpu.start();
+            if (drawn == o.warmUp)
+                CALLGRIND_START_INSTRUMENTATION;
             return;
+        }
+        const bench::ThreadCpu::Split ran = cpu.since();
         m.frameSeconds.push_back(spent);
+        m.twoCoreSeconds.push_back(ran.mainSeconds + ran.othersSeconds / 2.0);
+        m.mainSeconds += ran.mainSeconds;
+        m.workerSeconds += ran.othersSeconds;
         m.drawCalls += window->renderer().stats().drawCalls;
         m.triangles += static_cast<double>(window->renderer().stats().triangles);
-        if (static_cast<int>(m.frameSeconds.size()) >= frames)
-            engine.requestQuit();  // the view is measured: the rest of the scenario can go
+        if (static_cast<int>(m.frameSeconds.size()) >= frames) {
+            CALLGRIND_STOP_INSTRUMENTATION;
+            engine.requestQuit();
+        }  // the view is measured: the rest of the scenario can go
     };
     engine::ScenarioRunner::Options runOptions;
     runOptions.frameTime = cmd->frameTime;
@@ -253,6 +287,10 @@ int runOne(const std::vector<View>& views, const Options& o) {
         const double n = static_cast<double>(m.frameSeconds.size());
         line["medianFps"] = 1.0 / percentile(m.frameSeconds, 0.5);
         line["lowFps"] = 1.0 / percentile(m.frameSeconds, 0.99);
+        line["twoCoreFps"] = 1.0 / percentile(m.twoCoreSeconds, 0.5);
+        line["twoCoreLowFps"] = 1.0 / percentile(m.twoCoreSeconds, 0.99);
+        line["mainMs"] = m.mainSeconds * 1000.0 / n;
+        line["workerMs"] = m.workerSeconds * 1000.0 / n;
         line["drawCalls"] = m.drawCalls / n;
         line["triangles"] = m.triangles / n;
         line["scale"] = scale;
@@ -269,6 +307,7 @@ Json runChild(const char* self, int index, const Options& o) {
                                       o.viewsFile.string(), o.renderScale);
     if (o.frames > 0)
         command += fmt::format(" --frames {}", o.frames);
+    command += fmt::format(" --warm-up {}", o.warmUp);
     if (!o.screenshots.empty())
         command += fmt::format(" --screenshots '{}'", o.screenshots.string());
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
@@ -290,12 +329,17 @@ int runAll(const char* self, const std::vector<View>& views, const Options& o) {
                 driver && std::strcmp(driver, "offscreen") == 0 ? "offscreen, glFinish per frame"
                                                                 : "window",
                 o.renderScale.c_str());
-    std::printf("| %-28s | %10s | %8s | %10s | %9s | %5s | %8s |\n", "view", "median fps",
-                "1 % low", "draw calls", "triangles", "scale", "peak MiB");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(30, '-').c_str(),
-                std::string(12, '-').c_str(), std::string(10, '-').c_str(),
-                std::string(12, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(7, '-').c_str(), std::string(10, '-').c_str());
+    std::printf(
+        "| %-28s | %10s | %8s | %10s | %9s | %7s | %9s | %9s | %10s | %9s | %5s | %8s "
+        "|\n",
+        "view", "median fps", "1 % low", "2-core fps", "2-core 1%", "main ms", "worker ms",
+        "CPU ms", "draw calls", "triangles", "scale", "peak MiB");
+    std::printf(
+        "|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(30, '-').c_str(),
+        std::string(12, '-').c_str(), std::string(10, '-').c_str(), std::string(12, '-').c_str(),
+        std::string(11, '-').c_str(), std::string(9, '-').c_str(), std::string(11, '-').c_str(),
+        std::string(11, '-').c_str(), std::string(12, '-').c_str(), std::string(11, '-').c_str(),
+        std::string(7, '-').c_str(), std::string(10, '-').c_str());
     for (std::size_t i = 0; i < views.size(); ++i) {
         if (!o.only.empty() && views[i].name.find(o.only) == std::string::npos)
             continue;
@@ -306,10 +350,14 @@ int runAll(const char* self, const std::vector<View>& views, const Options& o) {
                 r.is_discarded() ? "unreadable result" : r["failure"].get<std::string>().c_str());
             continue;
         }
-        std::printf("| %-28s | %10.1f | %8.1f | %10.0f | %9.0f | %4.0f%% | %8.0f |\n",
-                    views[i].name.c_str(), r["medianFps"].get<double>(), r["lowFps"].get<double>(),
-                    r["drawCalls"].get<double>(), r["triangles"].get<double>(),
-                    r["scale"].get<double>() * 100.0, r["peakMiB"].get<double>());
+        const double mainMs = r["mainMs"].get<double>(), workerMs = r["workerMs"].get<double>();
+        std::printf(
+            "| %-28s | %10.1f | %8.1f | %10.1f | %9.1f | %7.1f | %9.1f | %9.1f | %10.0f | "
+            "%9.0f | %4.0f%% | %8.0f |\n",
+            views[i].name.c_str(), r["medianFps"].get<double>(), r["lowFps"].get<double>(),
+            r["twoCoreFps"].get<double>(), r["twoCoreLowFps"].get<double>(), mainMs, workerMs,
+            mainMs + workerMs, r["drawCalls"].get<double>(), r["triangles"].get<double>(),
+            r["scale"].get<double>() * 100.0, r["peakMiB"].get<double>());
         std::fflush(stdout);
     }
     return 0;
@@ -326,6 +374,13 @@ int main(int argc, char** argv) {
     if (!views) {
         std::fprintf(stderr, "parkbuilder_views: %s\n", error.c_str());
         return 2;
+    }
+    if (options->list) {
+        for (std::size_t i = 0; i < views->size(); ++i) {
+            if (options->only.empty() || (*views)[i].name.find(options->only) != std::string::npos)
+                std::printf("%zu\t%s\n", i, (*views)[i].name.c_str());
+        }
+        return 0;
     }
     if (options->one >= 0)
         return runOne(*views, *options);
