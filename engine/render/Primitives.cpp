@@ -216,6 +216,18 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     return it == meshes.end() ? nullptr : it->second;
 }
 
+const Mesh& Primitives::shadowCaster(const Mesh& mesh) {
+    static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
+        {shared("roundedBox").get(), shared("box")},
+        {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},
+        {shared("cone").get(), std::make_shared<Mesh>(cone(12))},
+        {shared("sphere").get(), std::make_shared<Mesh>(sphere(6, 12))},
+        {shared("capsule").get(), std::make_shared<Mesh>(capsule(3, 12))},
+    };
+    auto it = coarse.find(&mesh);
+    return it == coarse.end() ? mesh : *it->second;
+}
+
 bool Primitives::known(std::string_view name) {
     return shared(name) != nullptr;
 }

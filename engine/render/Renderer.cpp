@@ -74,6 +74,7 @@ struct Renderer::Draw {
     bool castShadows;
     bool blends;
     bool mirrored;  // an odd number of negative scales turns the triangles' winding round
+    Layer layer;
     int queue;
     float distance;
     glm::vec3 centre;  // of the bounding sphere, in the world
@@ -83,6 +84,7 @@ struct Renderer::Draw {
 // Draws of one mesh and material next to each other in the order, drawn as one instanced call.
 struct Renderer::Batch {
     const Draw* first;
+    const Mesh* mesh;  // what is drawn: the first draw's mesh, or its shadow caster
     int firstInstance;
     int count;
 };
@@ -225,9 +227,9 @@ bool Renderer::init(std::string& error) {
         }
         return p;
     };
-    if (!(lit_ = build("lit")) || !(terrainLit_ = build("terrain")) ||
-        !(shadow_ = build("shadow")) || !(sky_ = build("sky")) ||
-        !(particle_ = build("particle")) || !(ui_ = build("ui"))) {
+    if (!(lit_ = build("lit")) || !(litCutout_ = build("litCutout")) ||
+        !(terrainLit_ = build("terrain")) || !(shadow_ = build("shadow")) ||
+        !(sky_ = build("sky")) || !(particle_ = build("particle")) || !(ui_ = build("ui"))) {
         return false;
     }
 
@@ -427,7 +429,7 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
 void Renderer::collectDraws(const glm::vec3& eye) {
     draws_.clear();
     auto add = [&](const Mesh& mesh, const Material& m, const glm::mat4& model, glm::vec4 color,
-                   bool castShadows) {
+                   bool castShadows, Layer layer) {
         const Mesh::Bounds& b = mesh.bounds();
         const glm::vec3 centre(model * glm::vec4(b.centre, 1.f));
         const float scale =
@@ -435,7 +437,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
                                 glm::dot(model[2], model[2])}));
         const bool blends = m.blends();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
-        draws_.push_back({&mesh, &m, model, color, castShadows, blends, mirrored,
+        draws_.push_back({&mesh, &m, model, color, castShadows, blends, mirrored, layer,
                           m.effectiveRenderQueue(), glm::length(centre - eye), centre,
                           b.radius * scale});
     };
@@ -449,7 +451,8 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         // A flat plane's shadow falls on itself: only solid shapes go into the shadow map.
         const bool casts = r->castShadows && mesh != flatPlane;
         add(*mesh, m, r->transform().localToWorld(),
-            rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts);
+            rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,
+            mesh == flatPlane ? Layer::FlatGround : Layer::Solid);
     }
     auto addTerrain = [&](const TerrainMeshSource& source) {
         for (const auto& block : source.blocks()) {
@@ -457,7 +460,8 @@ void Renderer::collectDraws(const glm::vec3& eye) {
                 continue;
             // Blocks are in world space. The ground takes shadows but casts none worth its cost:
             // it would fill the whole shadow map.
-            add(*block.mesh, *block.material, glm::mat4(1.f), rgba(block.material->color), false);
+            add(*block.mesh, *block.material, glm::mat4(1.f), rgba(block.material->color), false,
+                Layer::Terrain);
         }
     };
     if (terrain_)
@@ -472,13 +476,13 @@ void Renderer::buildBatches(const std::vector<const Draw*>& draws, std::vector<B
     batches.clear();
     for (const Draw* d : draws) {
         Batch* last = batches.empty() ? nullptr : &batches.back();
-        const bool joins = last && !d->blends && last->first->mesh == d->mesh &&
+        const bool joins = last && !d->blends && last->mesh == d->mesh &&
                            last->first->material == d->material &&
                            last->first->mirrored == d->mirrored;
         if (joins) {
             ++last->count;
         } else {
-            batches.push_back({d, static_cast<int>(instances_.size()), 1});
+            batches.push_back({d, d->mesh, static_cast<int>(instances_.size()), 1});
         }
         instances_.push_back({d->model, d->color});
     }
@@ -492,7 +496,10 @@ void Renderer::orderForCamera(const glm::mat4& viewProjection) {
             visible_.push_back(&d);
     }
     // Opaque by queue, each mesh and material together (one draw), the groups near to far so
-    // that hidden pixels are seldom shaded; see-through far to near.
+    // that hidden pixels are seldom shaded; see-through far to near. The ground goes after what
+    // stands on it, its top layer first (a road over the site's dirt over the grass, then the
+    // terrain): a pixel of ground that a machine or a road covers fails the depth test before it
+    // is shaded, where drawing the big planes first shaded the screen two and a half times over.
     std::map<std::tuple<int, const Mesh*, const Material*, bool>, float> nearest;
     for (const Draw* d : visible_) {
         if (d->blends)
@@ -517,6 +524,10 @@ void Renderer::orderForCamera(const glm::mat4& viewProjection) {
             return !a->blends;
         if (a->blends)
             return a->distance > b->distance;
+        if (a->layer != b->layer)
+            return a->layer < b->layer;
+        if (a->layer == Layer::FlatGround && a->centre.y != b->centre.y)
+            return a->centre.y > b->centre.y;
         const float ga = groupDistance(a), gb = groupDistance(b);
         if (ga != gb)
             return ga < gb;
@@ -531,7 +542,7 @@ void Renderer::uploadInstances() {
 }
 
 void Renderer::drawBatch(const Batch& batch) {
-    GpuMesh& g = meshFor(*batch.first->mesh);
+    GpuMesh& g = meshFor(*batch.mesh);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // GL ES 3.0 has no base instance: the instance attributes point at the batch's first one.
@@ -559,12 +570,15 @@ void Renderer::prepareShadowBatches(const glm::mat4& lightViewProjection) {
         return std::tuple(a->mesh, a->mirrored) < std::tuple(b->mesh, b->mirrored);
     });
     // Casters of one mesh draw together whatever their paint: the shadow map has no colour.
+    // Round shapes cast a coarser copy of themselves: the shadow's outline looks the same at the
+    // map's few centimetres a texel, for half the vertex work or less.
     for (const Draw* d : casters) {
+        const Mesh& mesh = Primitives::shadowCaster(*d->mesh);
         Batch* last = shadowBatches_.empty() ? nullptr : &shadowBatches_.back();
-        if (last && last->first->mesh == d->mesh && last->first->mirrored == d->mirrored) {
+        if (last && last->mesh == &mesh && last->first->mirrored == d->mirrored) {
             ++last->count;
         } else {
-            shadowBatches_.push_back({d, static_cast<int>(instances_.size()), 1});
+            shadowBatches_.push_back({d, &mesh, static_cast<int>(instances_.size()), 1});
         }
         instances_.push_back({d->model, d->color});
     }
@@ -623,12 +637,15 @@ void Renderer::applyBlend(const Draw& d) {
     glDepthMask(m.writesDepth() ? GL_TRUE : GL_FALSE);
 }
 
-Renderer::Program& Renderer::useSurfaceProgram(bool terrain, const SurfaceLighting& light) {
-    Program& p = terrain ? *terrainLit_ : *lit_;
+Renderer::Program& Renderer::useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light) {
+    Program& p = shader == SurfaceShader::Terrain  ? *terrainLit_
+                 : shader == SurfaceShader::Cutout ? *litCutout_
+                                                   : *lit_;
     glUseProgram(p.id);
-    if (light.frame == surfaceFrame_[terrain ? 1 : 0])
+    auto& setFor = surfaceFrame_[static_cast<int>(shader)];
+    if (light.frame == setFor)
         return p;
-    surfaceFrame_[terrain ? 1 : 0] = light.frame;
+    setFor = light.frame;
     p.set("uViewProjection", light.viewProjection);
     p.set("uLightViewProjection", light.lightViewProjection);
     p.set("uSunDirection", light.sunDirection);
@@ -636,11 +653,11 @@ Renderer::Program& Renderer::useSurfaceProgram(bool terrain, const SurfaceLighti
     p.set("uAmbient", light.ambient);
     p.set("uCameraPosition", light.eye);
     p.set("uFogColor", light.fogColor);
-    p.set("uFogRange", light.fogRange);
+    p.set("uFog", light.fog);
     p.set("uShadowsOn", light.shadows ? 1.f : 0.f);
     p.set("uMainTex", 0);
     p.set("uShadowMap", 1);
-    if (terrain) {
+    if (shader == SurfaceShader::Terrain) {
         p.set("uLayer1", 2);
         p.set("uLayer2", 3);
         p.set("uLayer3", 4);
@@ -657,8 +674,15 @@ void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from,
         const Batch& b = batches[i];
         const Material& m = *b.first->material;
         applyBlend(*b.first);
+        // A lower ground layer drawn after a higher one loses where the two meet at one depth
+        // (far off, where 24 bits of depth no longer part them), as it did drawn first.
+        glDepthFunc(b.first->layer == Layer::Solid || b.first->blends ? GL_LEQUAL : GL_LESS);
         const bool terrain = m.shader() == "Terrain";
-        Program& p = useSurfaceProgram(terrain, light);
+        const float cutoff = m.alphaCutoff();
+        const SurfaceShader shader = terrain       ? SurfaceShader::Terrain
+                                     : cutoff >= 0 ? SurfaceShader::Cutout
+                                                   : SurfaceShader::Opaque;
+        Program& p = useSurfaceProgram(shader, light);
         glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
         if (terrain) {
             // The ground layers blend by the weights the terrain writes into its vertices.
@@ -670,11 +694,13 @@ void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from,
             glActiveTexture(GL_TEXTURE0);
         }
         p.set("uMainTexST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-        p.set("uAlphaCutoff", m.alphaCutoff());
+        if (shader == SurfaceShader::Cutout)
+            p.set("uAlphaCutoff", cutoff);
         drawBatch(b);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye) {
@@ -722,9 +748,11 @@ void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& e
 }
 
 void Renderer::drawUi() {
-    uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
-    uiDrawList_.build(uiLayout_, Font::standard());
     stats_.uiVertices = static_cast<int>(uiDrawList_.vertices().size());
+    if (const auto& backdrop = uiDrawList_.backdrop()) {
+        glClearColor(backdrop->r, backdrop->g, backdrop->b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (uiDrawList_.indices().empty())
         return;
     glDisable(GL_DEPTH_TEST);
@@ -764,9 +792,12 @@ void Renderer::drawFrame() {
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport_.x, viewport_.y);
+    uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
+    uiDrawList_.build(uiLayout_, Font::standard());
     Camera* camera = Camera::drawing();
-    if (!camera) {
-        // Nothing to look through: the screens still show, over a plain navy.
+    // Nothing to look through, or a screen that hides the world: the screens still show, over
+    // a plain navy or their own backdrop.
+    if (!camera || uiDrawList_.backdrop()) {
         glClearColor(0.09f, 0.15f, 0.26f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawUi();
@@ -796,7 +827,9 @@ Renderer::SurfaceLighting Renderer::surfaceLighting(const Camera& camera,
     l.ambient = rgb(settings.ambientColor);
     l.eye = camera.transform().position();
     l.fogColor = rgb(settings.fogColor);
-    l.fogRange = glm::vec3(settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
+    l.fog =
+        glm::vec3(settings.fogStart, 1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f),
+                  settings.fog ? 1.f : 0.f);
     l.shadows = shadows;
     return l;
 }

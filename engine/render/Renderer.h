@@ -67,6 +67,8 @@ class Renderer : public EngineSystem {
     struct Program;
     struct GpuMesh;
     struct Draw;
+    // What a surface is to the order of drawing: the ground goes after what stands on it.
+    enum class Layer { Solid, FlatGround, Terrain };
     struct Batch;
     struct Instance {
         glm::mat4 model;
@@ -76,8 +78,8 @@ class Renderer : public EngineSystem {
     struct SurfaceLighting {
         std::uint64_t frame = 0;
         glm::mat4 viewProjection{1.f}, lightViewProjection{1.f};
-        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, fogColor{0.f},
-            fogRange{0.f};
+        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, fogColor{0.f};
+        glm::vec3 fog{0.f};  // start, 1 / (end - start), on (1) or off (0)
         bool shadows = false;
     };
 
@@ -92,7 +94,9 @@ class Renderer : public EngineSystem {
     void drawShadowMap(const glm::mat4& lightViewProjection);
     SurfaceLighting surfaceLighting(const Camera& camera, const glm::mat4& viewProjection,
                                     const glm::mat4& lightViewProjection, bool shadows);
-    Program& useSurfaceProgram(bool terrain, const SurfaceLighting& light);
+    // The lit shader's variants: the opaque bulk, cut-out materials and the terrain.
+    enum class SurfaceShader { Opaque, Cutout, Terrain };
+    Program& useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light);
     void drawSurfaces(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
                       const SurfaceLighting& light);
     void forgetUnusedMeshes();
@@ -107,7 +111,7 @@ class Renderer : public EngineSystem {
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> lit_, terrainLit_, shadow_, sky_, particle_, ui_;
+    std::unique_ptr<Program> lit_, litCutout_, terrainLit_, shadow_, sky_, particle_, ui_;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;
@@ -117,7 +121,7 @@ class Renderer : public EngineSystem {
     std::vector<Instance> instances_;
     unsigned instanceVbo_ = 0;
     std::uint64_t frameNumber_ = 0;
-    std::uint64_t surfaceFrame_[2] = {0, 0};  // the frame whose lighting each program holds
+    std::uint64_t surfaceFrame_[3] = {0, 0, 0};  // the frame whose lighting each variant holds
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;
