@@ -29,7 +29,7 @@ export SDL_VIDEODRIVER=offscreen views work scale frames
 cut -f1 "$work/list" | xargs -P "${BENCH_JOBS:-4}" -I{} sh -c \
     'valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
         --callgrind-out-file="$work/cg.{}.%p" "$views" --one {} --frames "$frames" --warm-up 3 \
-        --render-scale "$scale" > /dev/null 2>&1'
+        --render-scale "$scale" > /dev/null 2>&1' || true  # a view that fails shows 0
 echo "instructions a frame (millions), render scale $scale %, $frames frames a view"
 printf '| %-28s | %9s | %9s | %9s |\n' view main workers 2-core
 printf '|%s|%s|%s|%s|\n' ------------------------------ ----------- ----------- -----------

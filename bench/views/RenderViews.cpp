@@ -7,6 +7,7 @@
 //
 //   parkbuilder_views [--views FILE] [--only TEXT] [--render-scale 100|75|50|auto] [--frames N]
 //                     [--warm-up N] [--screenshots DIR] [--list]
+//   parkbuilder_views --cap-check 60|30   (frames a second that the window's frame cap shows)
 //
 // Prints a table: view, median fps, 1 % low (the fps of the slowest 1 % of frames), draw calls
 // and triangles of a frame, the 3D scale drawn at and the process's peak memory. Under the
@@ -67,6 +68,7 @@ struct Options {
     int warmUp = kWarmUpFrames;
     int one = -1;          // the child process: the index of the one view to measure
     bool list = false;     // print each view's index and name, measure nothing
+    int capCheck = 0;      // frames a second: how many a capped window really shows, then stop
     fs::path screenshots;  // a PNG of each view's last frame goes here when given
 };
 
@@ -149,6 +151,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.warmUp = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshots" && hasValue) {
             o.screenshots = argv[++i];
+        } else if (arg == "--cap-check" && hasValue) {
+            o.capCheck = std::atoi(argv[++i]);
         } else if (arg == "--list") {
             o.list = true;
         } else if (arg == "--one" && hasValue) {
@@ -275,6 +279,42 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
     return m;
 }
 
+// The frame cap at work: an empty scene in a window whose frames cost next to nothing, run by
+// the game's own loop, so every frame waits for the cap. Prints the frames a second shown.
+int checkFrameCap(int framesPerSecond) {
+    char program[] = "parkbuilder";
+    char* argv[] = {program};
+    int exitCode = 0;
+    const auto cmd = app::parseCommandLine(1, argv, exitCode);
+    if (!cmd)
+        return 2;
+    engine::Log::setEcho(false);
+    engine::Engine engine(engine::Engine::Options{cmd->assetDir});
+    std::string error;
+    if (!app::setUpGame(engine, *cmd, true, error))
+        return 2;
+    engine.scenes().addSearchFolder(fs::path(PARKBUILDER_SOURCE_DIR) / "bench" / "views");
+    if (!engine.scenes().loadSceneNow("empty_scene"))
+        return 2;
+    engine::WindowOptions options;
+    options.frameCap = framesPerSecond;
+    options.vsync = false;
+    auto window = engine::GameWindow::open(engine, options, error);
+    if (!window) {
+        std::fprintf(stderr, "parkbuilder_views: no window: %s\n", error.c_str());
+        return 2;
+    }
+    constexpr int kSettle = 60, kCounted = 600;
+    window->run(kSettle);
+    const auto start = std::chrono::steady_clock::now();
+    window->run(kCounted);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("frame cap %d: %d frames in %.3f s, %.2f a second\n", framesPerSecond, kCounted,
+                seconds, kCounted / seconds);
+    return 0;
+}
+
 int runOne(const std::vector<View>& views, const Options& o) {
     if (o.one < 0 || o.one >= static_cast<int>(views.size()))
         return 2;
@@ -375,6 +415,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "parkbuilder_views: %s\n", error.c_str());
         return 2;
     }
+    if (options->capCheck > 0)
+        return checkFrameCap(options->capCheck);
     if (options->list) {
         for (std::size_t i = 0; i < views->size(); ++i) {
             if (options->only.empty() || (*views)[i].name.find(options->only) != std::string::npos)

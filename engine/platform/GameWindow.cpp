@@ -236,12 +236,14 @@ float GameWindow::renderScale() {
 
 void GameWindow::waitOutFrameCap() {
     // Sleep away what is left of the frame's share of a second, saving the battery. The deadline
-    // moves on by exactly one frame each time, so the rate holds; a frame that ran late starts
-    // the count afresh instead of letting the next ones rush to catch up.
+    // moves on by exactly one frame each time, so the rate holds: a frame that ran a little late
+    // (the desktop took the core for a moment) is made up by the next ones, which wait less.
+    // After a long stall (a load, a pause) the count starts afresh instead of rushing frames out.
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const auto frame = static_cast<std::uint64_t>(static_cast<double>(frequency) / frameCap());
     std::uint64_t now = SDL_GetPerformanceCounter();
-    if (nextFrameDue_ == 0 || now > nextFrameDue_ + frame)
+    constexpr std::uint64_t kFramesMadeUp = 4;
+    if (nextFrameDue_ == 0 || now > nextFrameDue_ + kFramesMadeUp * frame)
         nextFrameDue_ = now;
     nextFrameDue_ += frame;
     // Whole milliseconds of sleep while more than two are left, then a short spin to the tick.

@@ -25,7 +25,8 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 out vec2 vUv;
-out vec4 vColor;
+// One paint per instance: not interpolated across the triangle, which software GL pays per pixel.
+flat out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vSunlight;
 out vec3 vShadowPosition;
@@ -65,7 +66,7 @@ void main() {
 // below their cutoff, which the opaque bulk does not pay for.
 const char* kLitFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSunlight;
 in vec3 vShadowPosition;
@@ -240,9 +241,10 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 uniform vec2 uScreenSize;
 out vec2 vUv;
-out vec4 vColor;
+// A rectangle's colour and shape are the same at its four corners: nothing to interpolate.
+flat out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
+flat out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -258,9 +260,9 @@ void main() {
 // over every pixel of every panel and pad, many of them wide and see-through.
 const char* kUiFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
+flat in vec4 vShape;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
