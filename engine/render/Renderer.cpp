@@ -229,7 +229,8 @@ bool Renderer::init(std::string& error) {
     };
     if (!(lit_ = build("lit")) || !(litCutout_ = build("litCutout")) ||
         !(terrainLit_ = build("terrain")) || !(shadow_ = build("shadow")) ||
-        !(sky_ = build("sky")) || !(particle_ = build("particle")) || !(ui_ = build("ui"))) {
+        !(sky_ = build("sky")) || !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
+        !(uiPlain_ = build("uiPlain"))) {
         return false;
     }
 
@@ -758,8 +759,10 @@ void Renderer::drawUi() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_->id);
-    ui_->set("uScreenSize", glm::vec2(viewport_));
+    for (Program* p : {ui_.get(), uiPlain_.get()}) {
+        glUseProgram(p->id);
+        p->set("uScreenSize", glm::vec2(viewport_));
+    }
     ui_->set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
@@ -773,7 +776,9 @@ void Renderer::drawUi() {
                  static_cast<GLsizeiptr>(uiDrawList_.indices().size() * sizeof(std::uint32_t)),
                  uiDrawList_.indices().data(), GL_STREAM_DRAW);
     for (const auto& b : uiDrawList_.batches()) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        glUseProgram(b.texture ? ui_->id : uiPlain_->id);
+        if (b.texture)
+            glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) *
                                                sizeof(std::uint32_t)));

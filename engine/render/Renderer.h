@@ -111,7 +111,7 @@ class Renderer : public EngineSystem {
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> lit_, litCutout_, terrainLit_, shadow_, sky_, particle_, ui_;
+    std::unique_ptr<Program> lit_, litCutout_, terrainLit_, shadow_, sky_, particle_, ui_, uiPlain_;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;

@@ -255,30 +255,37 @@ void main() {
 }
 )";
 
-// Per pixel only what a rectangle needs: a plain fill reads no texture, and the rounded-corner
-// distance is worked out only in the corner bands of a rounded rectangle. Software GL runs this
-// over every pixel of every panel and pad, many of them wide and see-through.
-const char* kUiFragment = R"(
+// Per pixel only what a rectangle needs. Software GL runs a shader's every branch, texture
+// reads included, so plain fills (most of a screen's pixels: panels, pads, veils) have a shader
+// of their own that reads no texture, and the textured one reads its texture once.
+const char* kUiShape = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
-uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-    if (vShape.w < 0.5) {
-        c *= texture(uTexture, vUv);
-    } else if (vShape.w < 1.5) {
-        c.a *= texture(uTexture, vUv).r;
-    }
+// How much of the pixel a rounded rectangle covers, by signed distance: crisp at any size.
+float cornerCoverage() {
     float radius = vShape.z;
     vec2 q = abs(vLocal) - vShape.xy + vec2(radius);
-    if (radius > 0.0 && max(q.x, q.y) > 0.0) {
-        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        c.a *= clamp(0.5 - dist, 0.0, 1.0);
-    }
-    fragColor = c;
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    return radius > 0.0 ? clamp(0.5 - dist, 0.0, 1.0) : 1.0;
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D uTexture;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    // A glyph's atlas holds coverage in red; a sprite is a picture.
+    vec4 c = vColor * (vShape.w > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    fragColor = vec4(c.rgb, c.a * cornerCoverage());
+}
+)";
+
+const char* kUiPlainFragment = R"(
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * cornerCoverage());
 }
 )";
 
@@ -293,7 +300,8 @@ const std::vector<ShaderSource>& ShaderSources::all() {
         {"shadow", kShadowVertex, kShadowFragment},
         {"sky", kSkyVertex, kSkyFragment},
         {"particle", kParticleVertex, kParticleFragment},
-        {"ui", kUiVertex, kUiFragment},
+        {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
+        {"uiPlain", kUiVertex, std::string(kUiShape) + kUiPlainFragment},
     };
     return shaders;
 }

@@ -93,13 +93,8 @@ void UiDrawList::addRect(const UiRect& r, Color color, float radius, const Textu
                          glm::vec2 uv0, glm::vec2 uv1, bool glyph) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0)
         return;
-    if (batches_.empty()) {
-        batches_.push_back({texture, 0, 0});
-    } else if (texture && batches_.back().texture != texture) {
-        if (batches_.back().texture)
-            batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
-        else
-            batches_.back().texture = texture;  // so far only plain fills: they take any texture
+    if (batches_.empty() || batches_.back().texture != texture) {
+        batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
     }
     const glm::vec2 half{r.w * 0.5f, r.h * 0.5f};
     const float kind = !texture ? kPlain : glyph ? kGlyph : kSprite;

@@ -27,10 +27,10 @@ class UiDrawList {
         glm::vec4 shape;
     };
     static constexpr float kSprite = 0.f, kGlyph = 1.f, kPlain = 2.f;
-    // Rectangles of one texture, and the plain ones among them: a plain fill joins whichever
-    // batch is open, so a panel and its text are one draw.
+    // Rectangles of one texture drawn together; plain fills have a batch of their own (no
+    // texture), drawn by a shader that reads none.
     struct Batch {
-        const Texture* texture = nullptr;  // null: only plain colours
+        const Texture* texture = nullptr;  // null: plain colours
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };

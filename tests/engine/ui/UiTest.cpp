@@ -327,27 +327,3 @@ TEST_F(Ui, AFullScreenOpaqueFillStandsInForWhatItHides) {
         }
     }
 }
-
-// Plain fills need no texture: a panel between two labels joins their draw.
-TEST_F(Ui, PlainFillsShareTheDrawOfTheTextAroundThem) {
-    auto label = [&](const char* name, glm::vec2 pos) {
-        SceneObject& o = scenes().createObject(name, canvasObject);
-        auto* rt = o.addComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = pos;
-        rt->sizeDelta = {300, 60};
-        o.addComponent<TextLabel>()->text = "FUEL";
-    };
-    element("Panel", {0, 0}, {400, 200});
-    label("Title", {10, 10});
-    element("Strip", {0, 300}, {400, 50});
-    label("Hint", {10, 400});
-    UiLayout layout;
-    layout.build(engine.scenes(), {1280, 720});
-    UiDrawList list;
-    const auto font = Font::builtIn();
-    list.build(layout, *font);
-    ASSERT_EQ(list.batches().size(), 1u);
-    EXPECT_EQ(list.batches()[0].texture, font->atlas().get());
-    EXPECT_EQ(list.vertices().front().shape.w, UiDrawList::kPlain);
-}
