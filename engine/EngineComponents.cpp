@@ -3,9 +3,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/character/Walker.h"
 #include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ConvexMeshCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -36,6 +38,7 @@
 #include "engine/render/Texture.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/BackKeyButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
@@ -43,10 +46,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/WalkingStick.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DrivingControls.h"
+#include "engine/vehicle/PlayArea.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRecovery.h"
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace engine {
@@ -106,6 +112,7 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<BackKeyButton>("BackKeyButton");
     r.add<RectTransform>("RectTransform");
     r.add<HoldButton>("HoldButton");
     r.add<Slider>("Slider");
@@ -131,14 +138,19 @@ void registerEngineComponents() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<CylinderCollider>("CylinderCollider");
     r.add<ConvexMeshCollider>("ConvexMeshCollider");
+    r.add<ConfigurableJoint>("ConfigurableJoint");
     r.add<TriggerLog>("TriggerLog");
     r.add<Terrain>("Terrain");
     r.add<TerrainCollider>("TerrainCollider");
     r.add<VehicleController>("VehicleController");
+    r.add<Walker>("Walker");
     r.add<VehicleWheel>("VehicleWheel");
+    r.add<VehicleRecovery>("VehicleRecovery");
+    r.add<PlayArea>("PlayArea");
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
+    r.add<WalkingStick>("WalkingStick");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
     if (Engine::exists())

@@ -22,6 +22,9 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WorkCamera.h"
+#include "game/course/AnimalBehaviour.h"
+#include "game/course/AnimalWander.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -30,17 +33,24 @@
 #include "game/course/DummyBar.h"
 #include "game/course/EnableComponents.h"
 #include "game/course/EnableDisableObjects.h"
+#include "game/course/FenceRun.h"
 #include "game/course/InvokeEventsOnEnable.h"
 #include "game/course/NonGroundSurface.h"
+#include "game/course/ParkPart.h"
 #include "game/course/Parking.h"
 #include "game/course/ParkingCollider.h"
 #include "game/course/ParkingManager.h"
 #include "game/course/PointerTarget.h"
+#include "game/course/RootMotionOff.h"
 #include "game/course/TargetLookAt.h"
 #include "game/course/TextureOffsetChagne.h"
+#include "game/course/Traffic.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/course/VisitorPath.h"
 #include "game/course/mainscript.h"
+#include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/GraphicsSettings.h"
 #include "game/frontend/LevelSelection.h"
@@ -48,13 +58,26 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PadLayout.h"
+#include "game/machines/AddDirectionalForce.h"
+#include "game/machines/Diggable.h"
+#include "game/machines/Drill.h"
+#include "game/machines/DropMarker.h"
+#include "game/machines/DropedItemSensor.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/LoadCarrier.h"
+#include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/RockCollection.h"
+#include "game/machines/RockDrillRig.h"
+#include "game/machines/StoneCollector.h"
+#include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
+#include "game/machines/WheelLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
 #include "game/rewards/RewardedVideoManger.h"
@@ -82,14 +105,27 @@ void registerGameComponents() {
     r.add<ObjectiveDialogue>("ObjectiveDialogue");
     r.add<CutSceneCamera>("CutSceneCamera");
     r.add<GameEndCamera>("GameEndCamera");
+    r.add<WorkCamera>("WorkCamera");
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
+    r.add<Diggable>("Diggable");
+    r.add<DropMarker>("DropMarker");
+    r.add<LoadCarrier>("LoadCarrier");
+    r.add<LoadReturn>("LoadReturn");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
+    r.add<RockDrillRig>("RockDrillRig");
+    r.add<WheelLoader>("WheelLoader");
+    r.add<Drill>("Drill");
+    r.add<RockCollection>("RockCollection");
+    r.add<DropedItemSensor>("DropedItemSensor");
+    r.add<StoneCollector>("StoneCollector");
+    r.add<AddDirectionalForce>("AddDirectionalForce");
+    r.add<StoneCrusher>("StoneCrusher");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -106,6 +142,13 @@ void registerGameComponents() {
     r.add<DummyBar>("DummyBar");
     r.add<EnableComponents>("EnableComponents");
     r.add<mainscript>("mainscript");
+    r.add<Traffic>("Traffic");
+    r.add<AnimalBehaviour>("AnimalBehaviour");
+    r.add<VisitorPath>("VisitorPath");
+    r.add<RootMotionOff>("RootMotionOff");
+    r.add<AnimalWander>("AnimalWander");
+    r.add<FenceRun>("FenceRun");
+    r.add<ParkPart>("ParkPart");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<Loading>("Loading");
     r.add<MainMenuController>("MainMenuController");
@@ -114,10 +157,15 @@ void registerGameComponents() {
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
     r.add<GraphicsSettings>("GraphicsSettings");
+    r.add<CustomControls>("CustomControls");
+    r.add<BindingList>("BindingList");
+    r.add<PadLayout>("PadLayout");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
     MachineControl::hookLevelReset();
+    RockCollection::hookLevelReset();
+    StoneCollector::hookLevelReset();
 }
 
 void resetGameState() {
@@ -132,6 +180,8 @@ void resetGameState() {
     RewardedVideoManger::ResetForNewRun();
     ParkingCollider::ResetForNewRun();
     MachineControl::ResetForNewRun();
+    RockCollection::ResetForNewRun();
+    StoneCollector::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Assets.h"
 #include "engine/io/Prefab.h"
 #include "engine/reflect/Registry.h"
@@ -326,7 +327,14 @@ void SceneBuilder::readComponents(SceneObject& object, const Json& list,
             fail(at, fmt::format("unknown component class \"{}\"", type));
             continue;
         }
-        Component* component = object.attach(info->create(), info, info->callbackFlags);
+        std::unique_ptr<Component> made = info->create();
+        if (dynamic_cast<StateMachineBehaviour*>(made.get())) {
+            fail(at, fmt::format("\"{}\" goes on a state of an animator controller, not on an "
+                                 "object",
+                                 type));
+            continue;
+        }
+        Component* component = object.attach(std::move(made), info, info->callbackFlags);
         Location here = at;
         here.component = type;
         readFields(*component, entry, scope, here, false);
@@ -375,9 +383,10 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
     if (!overrides.is_array())
         return fail(at, "\"overrides\" must be an array");
     for (const auto& o : overrides) {
-        const bool named = o.is_object() && (!o.contains("object") || o["object"].is_string()) &&
-                           o.contains("component") && o["component"].is_string();
-        if (!named) {
+        const bool pathOk = o.is_object() && (!o.contains("object") || o["object"].is_string());
+        const bool named = pathOk && o.contains("component") && o["component"].is_string();
+        const bool pose = pathOk && !o.contains("component");
+        if (!named && !pose) {
             fail(at, "an override needs a \"component\" string and may name an \"object\" path");
             continue;
         }
@@ -388,6 +397,10 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
             here.object = at.object + "/" + path;
         if (!target) {
             fail(here, "override names an object the prefab does not have");
+            continue;
+        }
+        if (pose) {
+            overridePose(*target, o, here);
             continue;
         }
         const std::string type = o.value("component", std::string());
@@ -408,6 +421,18 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
         }
         readFields(*component, o["set"], scope, here, true);
     }
+}
+
+// An override without a component switches a part of the prefab on or off, or moves, turns or
+// sizes it: the gear a person wears, a thicker or slimmer body.
+void SceneBuilder::overridePose(SceneObject& target, const Json& o, const Location& at) {
+    static const std::set<std::string> keys = {"object",   "tag",   "active", "position",
+                                               "rotation", "scale", "comment"};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!keys.count(it.key()))
+            fail(at, fmt::format("unknown key \"{}\" in an override of an object", it.key()));
+    }
+    readPose(target, o, at);
 }
 
 void SceneBuilder::resolveReferences() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -16,16 +17,27 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btActionInterface;
+class btConvexShape;
 
 namespace engine {
 
 class Collider;
+class ConfigurableJoint;
 class RigidBody;
 
 struct RaycastHit {
     glm::vec3 point{0.f};
     glm::vec3 normal{0.f, 1.f, 0.f};
     float distance = 0.f;
+    Collider* collider = nullptr;
+};
+
+// Where a shape swept along a line first touches something. `fraction` is the share of the way
+// that can be travelled; the normal points from what was hit towards the swept shape.
+struct SweepHit {
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    float fraction = 1.f;
     Collider* collider = nullptr;
 };
 
@@ -53,6 +65,17 @@ class PhysicsWorld : public EngineSystem {
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, const RaycastOptions& options = {});
+    // Sweeps an upright convex shape (a walker's capsule) from one place to another, past
+    // trigger volumes and the ignored body.
+    bool sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
+               SweepHit& hit, const RaycastOptions& options = {});
+
+    // How far (metres) the solid colliders of `body`, placed where its object and joints are
+    // now, reach into other solid colliders beyond what `allowance` grants for each (0 when
+    // clear; return infinity to ignore one). A kinematic arm asks before it moves a joint, so it
+    // stops at the ground or a parked machine instead of passing through.
+    float penetration(RigidBody& body,
+                      const std::function<float(const Collider& other)>& allowance);
 
     // Things that act inside each Bullet step (vehicles).
     void addAction(btActionInterface* action);
@@ -73,6 +96,10 @@ class PhysicsWorld : public EngineSystem {
     void bodyChanged(RigidBody& b);
     void forget(Collider& c);
     void forget(RigidBody& b);
+    void jointEnabled(ConfigurableJoint& j);
+    void jointDisabled(ConfigurableJoint& j);
+    void jointChanged(ConfigurableJoint& j);
+    void forget(ConfigurableJoint& j);
 
     // The contact rules: which pairs Bullet tests at all.
     bool pairTested(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -93,7 +120,13 @@ class PhysicsWorld : public EngineSystem {
     void placeBody(RigidBody& b);
     void unplaceBody(RigidBody& b);
     void rebuildCompound(RigidBody& b);
+    void placeJoints();
+    bool jointWanted(ConfigurableJoint& j) const;
+    void placeJoint(ConfigurableJoint& j);
+    void unplaceJoint(ConfigurableJoint& j);
+    void unplaceJointsOf(RigidBody& b);
     RigidBody* ownerOf(const Collider& c) const;
+    void syncBody(RigidBody& b);
     void syncBeforeStep();
     void syncAfterStep();
     void collectContacts(std::vector<Event>& events);
@@ -112,11 +145,14 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> placed_;     // in Bullet
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> placedBodies_;
+    std::vector<ConfigurableJoint*> joints_;  // members: enabled and active
+    std::vector<ConfigurableJoint*> placedJoints_;
     std::vector<btActionInterface*> pendingActionRemovals_;
     std::map<PairKey, Pair> pairs_;
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
     bool busy_ = false;
+    bool measuring_ = false;
 };
 
 // Installs the physics of a run: the Bullet world as a system and service, and the terrain data

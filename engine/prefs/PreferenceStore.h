@@ -40,6 +40,7 @@ class PreferenceStore {
     void deleteAll();
 
   protected:
+    friend class OverlayPreferenceStore;  // reads and writes the store it lies over
     PreferenceStore() = default;
 
     // The returned value stays valid until the next write.

@@ -21,6 +21,18 @@ class Primitives {
     static Mesh capsule(int rings = 6, int sides = 20);
     static Mesh wedge();  // a ramp: full height at -Z, zero at +Z
     static Mesh plane(int cells = 1);
+    // A loop with round ends in the Y-Z plane, `lengthPerHeight` times as long (Z) as high (Y):
+    // scaled (width, h, lengthPerHeight * h) its ends are half circles. The UVs run round the
+    // loop (V), so a scrolling striped texture moves like treads or a belt.
+    static Mesh loop(float lengthPerHeight, int endSegments = 8);
+    static Mesh track() { return loop(4.f); }  // a crawler track
+    static Mesh belt() { return loop(16.f); }  // a conveyor belt round its two drums
+    // A square lattice mast along Y: four corner chords and zig-zag braces on each face.
+    static Mesh lattice(int bays = 4);
+    // An open funnel: a full square at the top, `bottom` across at the bottom, walls both sides.
+    static Mesh hopper(float bottom = 0.4f);
+    // A rough stone: a flat-faced, lopsided twenty-sided lump.
+    static Mesh boulder();
 
     // Shared meshes by name ("box", "roundedBox", ...); null for an unknown name.
     static std::shared_ptr<const Mesh> shared(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -13,6 +14,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MotionChecks.h"
+#include "engine/testing/PlayerSteps.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -174,13 +177,7 @@ SceneObject* coveringObject(SceneObject& buttonObject, ScenarioRunner::Context& 
         return nullptr;
     UiLayout layout;
     layout.build(ctx.engine().scenes(), {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
-    const UiRect* rect = layout.rectOf(buttonObject);
-    if (!rect)
-        return nullptr;
-    const UiLayout::Hit hit = layout.hitTest(rect->centre());
-    if (!hit || hit.button == buttonObject.getComponent<Button>())
-        return nullptr;
-    return hit.object;
+    return layout.coverOf(buttonObject);
 }
 
 std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
@@ -488,7 +485,8 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
                              c["equals"].dump());
 }
 
-// "near": an object's ground distance to another object (or a point) is at most "radius".
+// "near": an object's ground distance to another object (or a point) is at most "radius" (more
+// than "radius" with "outside": true).
 std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["near"]);
     SceneObject* o = ctx.find(path);
@@ -510,8 +508,23 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     }
     glm::vec3 d = o->transform().position() - target;
     d.y = 0.f;
+    // "along": "x" (or "z") measures only across that one direction: a lane, not a spot.
+    const std::string along = c.value("along", std::string());
+    if (along == "x")
+        d.z = 0.f;
+    else if (along == "z")
+        d.x = 0.f;
+    else if (!along.empty())
+        return "\"along\" takes \"x\" or \"z\"";
     const float distance = glm::length(d);
     const float radius = c.value("radius", 1.f);
+    // "outside": true asks the opposite, as a driver backing out watches the gap open.
+    if (c.value("outside", false)) {
+        if (distance > radius)
+            return {};
+        return fmt::format("\"{}\" is {:.2f} m from {}, not more than {}", path, distance,
+                           targetName, radius);
+    }
     if (distance <= radius)
         return {};
     return fmt::format("\"{}\" is {:.2f} m from {}, more than {}", path, distance, targetName,
@@ -536,6 +549,49 @@ std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
                                path, actual.x, actual.y, actual.z, c["equals"].dump());
         }
     }
+    return {};
+}
+
+// "facing": another object (or a point) lies within "within" degrees (5 unless given) of straight
+// ahead of an object, on the ground plane: a driver lining a machine up on a rock.
+std::string checkFacing(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["facing"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("to") || !c["to"].is_string())
+        return "\"facing\" takes \"to\": an object path, and \"within\" degrees";
+    SceneObject* target = ctx.find(c["to"].get<std::string>());
+    if (!target)
+        return missing(c["to"].get<std::string>());
+    glm::vec3 ahead = o->transform().forward(),
+              to = target->transform().position() - o->transform().position();
+    ahead.y = to.y = 0.f;
+    if (glm::length(ahead) < 1e-4f || glm::length(to) < 1e-4f)
+        return {};
+    const float off = glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(ahead), glm::normalize(to)), -1.f, 1.f)));
+    const float within = c.value("within", 5.f);
+    if (off <= within)
+        return {};
+    return fmt::format("\"{}\" lies {:.1f} degrees off \"{}\"'s heading, more than {}",
+                       c["to"].get<std::string>(), off, path, within);
+}
+
+// "height": an object's world height is at least "atLeast" and at most "atMost" (what the player
+// sees as a bucket over a hopper's rim or a drill lifted clear).
+std::string checkHeight(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["height"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("atLeast") && !c.contains("atMost"))
+        return "\"height\" takes \"atLeast\" and/or \"atMost\" in metres";
+    const double y = o->transform().position().y;
+    if (c.contains("atLeast") && y < c["atLeast"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, below {}", path, y, c["atLeast"].dump());
+    if (c.contains("atMost") && y > c["atMost"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, above {}", path, y, c["atMost"].dump());
     return {};
 }
 
@@ -581,8 +637,12 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("field", checkField);
     ScenarioRunner::registerCheck("near", checkNear);
     ScenarioRunner::registerCheck("angles", checkAngles);
+    ScenarioRunner::registerCheck("height", checkHeight);
+    ScenarioRunner::registerCheck("facing", checkFacing);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMotionChecks();
+    registerPlayerSteps();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/GameConstants.h"
 #include "game/frontend/GraphicsSettings.h"
+#include "game/frontend/PlayerControls.h"
 
 namespace game {
 namespace {
@@ -65,6 +66,7 @@ void setUpFrontend(engine::Engine& engine, const std::optional<std::filesystem::
     GraphicsSettings::applyStoredSettings(engine);
     engine::registerAppScenarioSteps();
     engine::ScenarioRunner::registerCheck("gameplayModeID", checkGameplayMode);
+    engine.scenes().addSceneLoadedHook([](engine::Scene&) { applyPlayerControls(); });
     if (headless) {
         engine::LocalNotifications::install({});
         return;

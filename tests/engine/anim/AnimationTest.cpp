@@ -3,6 +3,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -35,11 +36,26 @@ class Worker : public Component {
     static void describe(ClassBuilder<Worker>& c) { c.method("PickCement", &Worker::PickCement); }
 };
 
+// Counts the times its state begins and ends, and says which animator told it.
+class Blink : public StateMachineBehaviour {
+  public:
+    int times = 0;
+    int entered = 0, left = 0;
+    Animator* heardFrom = nullptr;
+    void onStateEnter(Animator& a) override {
+        ++entered;
+        heardFrom = &a;
+    }
+    void onStateExit(Animator&) override { ++left; }
+    static void describe(ClassBuilder<Blink>& c) { c.field("times", &Blink::times); }
+};
+
 class Anim : public ::testing::Test {
   protected:
     void SetUp() override {
         registerEngineComponents();
         Registry::global().add<Worker>("Worker");
+        Registry::global().add<Blink>("Blink");
     }
     void frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i)
@@ -127,6 +143,53 @@ TEST_F(Anim, TriggersAndBoolsSwitchStatesAndClipEventsCallMethodsByName) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A walker's animator: its speed picks the state, the walk keeps pace with the feet, and each
+// change blends over a fifth of a second instead of snapping the legs.
+TEST_F(Anim, AFloatParameterSwitchesStatesThatBlendInAndKeepPace) {
+    std::string error;
+    auto controller = AnimatorController::fromJson(
+        parse(R"({
+          "parameters": [ { "name": "Speed", "type": "float" } ],
+          "states": [ { "name": "Idle", "clip": "idle", "loop": true },
+                      { "name": "Walk", "clip": "walk", "loop": true, "speed": 0.5, "speedParameter": "Speed" } ],
+          "transitions": [ { "from": "Idle", "to": "Walk", "duration": 0.2, "conditions": [ { "parameter": "Speed", "greater": 0.2 } ] },
+                           { "from": "Walk", "to": "Idle", "duration": 0.2, "conditions": [ { "parameter": "Speed", "less": 0.1 } ] } ] })"),
+        [](const std::string& path, std::string&) {
+            return path == "idle" ? clip(R"({ "length": 2, "loop": true, "curves": [
+                                        { "path": "Leg", "property": "rotation", "keys": [[0, 0, 0, 0], [2, 0, 0, 0]] } ] })")
+                                  : clip(R"({ "length": 1, "loop": true, "curves": [
+                                        { "path": "Leg", "property": "rotation", "keys": [[0, 40, 0, 0], [1, 40, 0, 0]] } ] })");
+        },
+        error);
+    ASSERT_TRUE(controller) << error;
+    auto& o = scenes().createObject("Walker");
+    auto& leg = scenes().createObject("Leg", &o);
+    auto* animator = o.addComponent<Animator>();
+    animator->controller = controller;
+    animator->onEnable();
+    auto legAngle = [&] { return glm::degrees(glm::angle(leg.transform().localRotation())); };
+
+    animator->setFloat("Speed", 0.15f);  // between the two thresholds: stays
+    animator->step(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->setFloat("Speed", 3.f);
+    animator->step(0.f);
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    EXPECT_NEAR(legAngle(), 0.f, 0.1f);
+    animator->step(0.1f);
+    EXPECT_NEAR(legAngle(), 20.f, 0.5f);                      // half way through the blend
+    EXPECT_NEAR(animator->currentStateTime(), 0.15f, 1e-4f);  // 0.1 s at 0.5 x 3
+    animator->step(0.1f);
+    EXPECT_NEAR(legAngle(), 40.f, 0.1f);
+
+    animator->setFloat("Speed", 0.f);
+    animator->step(0.05f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_NEAR(legAngle(), 30.f, 0.5f);
+    animator->step(0.2f);
+    EXPECT_NEAR(legAngle(), 0.f, 0.1f);
+}
+
 TEST_F(Anim, BadControllersNameWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({ "states": [] })", "at least one state"},
@@ -135,6 +198,23 @@ TEST_F(Anim, BadControllersNameWhatIsWrong) {
          "does not exist"},
         {R"({ "states": [ { "name": "A" } ], "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go" } ] } ] })",
          "no parameter \"Go\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blinky" } ] } ] })",
+         "state \"A\": no state behaviour class \"Blinky\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Animator" } ] } ] })",
+         "\"Animator\" is a component of objects, not a state behaviour"},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blink", "time": 2 } ] } ] })",
+         "Blink has no field \"time\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blink", "times": "two" } ] } ] })",
+         "Blink.times: expected a whole number"},
+        {R"({ "parameters": [ { "name": "Speed", "type": "number" } ], "states": [ { "name": "A" } ] })",
+         "bool, trigger or float"},
+        {R"({ "parameters": [ { "name": "Speed", "type": "float" } ], "states": [ { "name": "A" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "Speed" } ] } ] })",
+         "\"Speed\" is compared with \"greater\" or \"less\""},
+        {R"({ "parameters": [ { "name": "Go", "type": "bool" } ], "states": [ { "name": "A" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go", "less": 1 } ] } ] })",
+         "\"Go\" is compared with \"value\""},
+        {R"({ "states": [ { "name": "A", "speedParameter": "Pace" } ] })", "no parameter \"Pace\""},
     };
     for (auto [text, says] : cases) {
         std::string error;
@@ -145,6 +225,38 @@ TEST_F(Anim, BadControllersNameWhatIsWrong) {
     EXPECT_FALSE(AnimationClip::fromJson(
         parse(R"({ "curves": [ { "property": "wobble", "keys": [[0, 1]] } ] })"), error));
     EXPECT_NE(error.find("unknown property \"wobble\""), std::string::npos);
+}
+
+// A state's behaviours hear it begin and end: entering at the start, leaving on a transition,
+// and leaving when the animator starts over in its default state.
+TEST_F(Anim, StateBehavioursHearTheirStateBeginAndEnd) {
+    std::string error;
+    auto controller =
+        AnimatorController::fromJson(parse(R"({ "parameters": [ { "name": "Go", "type": "bool" } ],
+          "states": [ { "name": "Rest", "loop": true, "length": 1, "behaviours": [ { "type": "Blink", "times": 3 } ] },
+                      { "name": "Run", "loop": true, "length": 1 } ],
+          "transitions": [ { "from": "Rest", "to": "Run", "conditions": [ { "parameter": "Go" } ] },
+                           { "from": "Run", "to": "Rest", "conditions": [ { "parameter": "Go", "value": false } ] } ] })"),
+                                     nullptr, error);
+    ASSERT_TRUE(controller) << error;
+    auto* blink = dynamic_cast<Blink*>(controller->state("Rest")->behaviours.at(0).get());
+    ASSERT_TRUE(blink);
+    EXPECT_EQ(blink->times, 3);
+
+    auto* animator = scenes().createObject("Runner").addComponent<Animator>();
+    animator->controller = controller;
+    animator->onEnable();
+    EXPECT_EQ(blink->entered, 1);
+    EXPECT_EQ(blink->heardFrom, animator);
+    animator->setBool("Go", true);
+    animator->step(0.1f);
+    EXPECT_EQ(blink->left, 1);
+    animator->setBool("Go", false);
+    animator->step(0.1f);
+    EXPECT_EQ(blink->entered, 2);
+    animator->onEnable();
+    EXPECT_EQ(blink->left, 2);
+    EXPECT_EQ(blink->entered, 3);
 }
 
 TEST_F(Anim, LegacyPlayerPlaysByNameAndJumpsToATime) {

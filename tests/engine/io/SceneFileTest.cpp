@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/reflect/CallList.h"
@@ -53,7 +54,13 @@ class TestMachine : public Component {
     }
 };
 
+class TestStateBehaviour : public StateMachineBehaviour {
+  public:
+    static void describe(ClassBuilder<TestStateBehaviour>&) {}
+};
+
 void registerClasses() {
+    Registry::global().add<TestStateBehaviour>("TestStateBehaviour");
     Registry::global().add<TestGauge>("TestGauge");
     Registry::global().add<TestMachine>("TestMachine");
 }
@@ -118,6 +125,10 @@ TEST(SceneFile, PrefabInstancesOverridesReferencesAndCallsLoadAndBind) {
     EXPECT_EQ(excavator->getComponent<TestGauge>()->level, 4)
         << "a component added to the instance";
     EXPECT_FALSE(scenes().find("Digger")->activeSelf());
+    // An override of an object inside the instance: switched off and sized.
+    EXPECT_FALSE(scenes().find("Excavator/Wheel/Hub")->activeSelf());
+    EXPECT_EQ(scenes().find("Excavator/Wheel/Hub")->transform().localScale(), glm::vec3(2.f));
+    EXPECT_TRUE(scenes().find("Digger/Wheel/Hub")->activeSelf());
 
     TestMachine& button = machineAt("Canvas/Dig");
     EXPECT_FALSE(button.enabled());
@@ -142,6 +153,9 @@ TEST(SceneFile, EachKindOfErrorSaysWhatAndWhere) {
         {"unknown class",
          R"([ { "name": "Crane", "components": [ { "type": "Kran" } ] } ])",
          {R"(object "Crane": unknown component class "Kran")"}},
+        {"a state behaviour on an object",
+         R"([ { "name": "Crane", "components": [ { "type": "TestStateBehaviour" } ] } ])",
+         {R"(object "Crane": "TestStateBehaviour" goes on a state of an animator controller, not on an object)"}},
         {"unknown field",
          R"([ { "name": "Crane", "children": [ { "name": "Hook", "components": [
               { "type": "TestMachine", "sped": 3 } ] } ] } ])",
@@ -192,6 +206,9 @@ TEST(SceneFile, EachKindOfErrorSaysWhatAndWhere) {
         {"override naming its object with a number",
          R"([ { "prefab": "prefabs/wheel", "overrides": [ { "object": 1, "component": "TestMachine", "set": {} } ] } ])",
          {R"(object "WheelRoot")", "override"}},
+        {"override of an object with a key it cannot set",
+         R"([ { "prefab": "prefabs/wheel", "overrides": [ { "object": "", "colour": "red" } ] } ])",
+         {R"(object "WheelRoot": unknown key "colour" in an override of an object)"}},
         {"children of an instance that are not a list",
          R"([ { "prefab": "prefabs/wheel", "children": { "name": "x" } } ])",
          {R"(object "WheelRoot": "children" must be an array)"}},

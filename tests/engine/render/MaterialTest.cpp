@@ -104,9 +104,31 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
     }
 }
 
+// Seen from the side its normals point to, every triangle winds the way a box's faces do, so the
+// shapes survive back-face culling; the boulder's faces also point away from its middle.
+TEST(Primitives, TheQuarryShapesFaceOutwards) {
+    for (const char* name : {"track", "belt", "lattice", "hopper", "boulder"}) {
+        const auto mesh = Primitives::shared(name);
+        ASSERT_TRUE(mesh) << name;
+        int away = 0, inward = 0;
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const Vertex& a = mesh->vertices[mesh->indices[i]];
+            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
+            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            away += glm::dot(face, a.normal + b.normal + c.normal) <= 0.f;
+            inward += glm::dot(face, a.position + b.position + c.position) <= 0.f;
+        }
+        EXPECT_EQ(away, 0) << name;
+        if (std::string(name) == "boulder") {
+            EXPECT_EQ(inward, 0) << name;
+        }
+    }
+}
+
 TEST(Primitives, EveryShapeIsIndexedWithUnitNormalsAndUnitSize) {
-    for (const char* name :
-         {"box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge", "plane"}) {
+    for (const char* name : {"box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge",
+                             "plane", "track", "belt", "lattice", "hopper", "boulder"}) {
         auto mesh = Primitives::shared(name);
         ASSERT_TRUE(mesh) << name;
         EXPECT_EQ(mesh->indices.size() % 3, 0u) << name;

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kProbeScene = R"({
   "objects": [
     { "name": "Probe", "components": [ { "type": "ScenarioProbe", "label": "Canvas/Count" } ] },
+    { "name": "East", "position": [10, 0, 0] },
     { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Count", "components": [ { "type": "TextLabel", "text": "0" } ] },
         { "name": "Hidden", "active": false, "components": [ { "type": "Button" } ] } ] }
@@ -58,6 +59,14 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          R"(expected [0,350,0])"},
         {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
          R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
+        {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 6, "outside": true } } ])",
+         R"("Probe" is 5.00 m from [3,0,4], not more than 6)"},
+        {R"([ { "expect": { "facing": "Probe", "to": "East", "within": 80 } } ])",
+         R"("East" lies 90.0 degrees off "Probe"'s heading, more than 80)"},
+        {R"([ { "expect": { "height": "Probe", "atLeast": 2 } } ])",
+         R"("Probe" is 0.00 m up, below 2)"},
+        {R"([ { "expect": { "height": "Probe", "atMost": -1 } } ])",
+         R"("Probe" is 0.00 m up, above -1)"},
         {R"([ { "hold": { "axis": "Vertical", "value": 1 }, "until": { "log": "never" }, "timeout": 0.5 } ])",
          R"(still not so after 0.5 s: log line "never" was not written)"},
     };

@@ -41,6 +41,8 @@ const IntKeyRow intKeys[] = {
     {PrefKeys::userConsent, "userConsent", 0, 1},
     {PrefKeys::RenderScale, "RenderScale", 0, 75},
     {PrefKeys::BatteryMode, "BatteryMode", 0, 1},
+    {PrefKeys::PadSize, "PadSize", 1, 2},
+    {PrefKeys::LeftHanded, "LeftHanded", 0, 1},
 };
 
 TEST_F(PrefKeysTest, IntKeysReadTheirDefaultUntilWrittenAndStoreInts) {
@@ -75,7 +77,10 @@ TEST_F(PrefKeysTest, VolumeIsAFloatAndLastDateTimeIsText) {
 
 TEST_F(PrefKeysTest, TheKeyListHoldsEveryKeyOnceWithItsType) {
     std::set<std::pair<std::string_view, PreferenceType>> expected{
-        {"Volume", PreferenceType::Float}, {"LastDateTime", PreferenceType::String}};
+        {"Volume", PreferenceType::Float},          {"LastDateTime", PreferenceType::String},
+        {"PadOpacity", PreferenceType::Float},      {"TiltNeutralZone", PreferenceType::Float},
+        {"TiltSensitivity", PreferenceType::Float}, {"KeyBindings", PreferenceType::String},
+        {"PadBindings", PreferenceType::String}};
     for (const IntKeyRow& row : intKeys)
         expected.insert({row.name, PreferenceType::Int});
 
