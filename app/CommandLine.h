@@ -23,6 +23,8 @@ struct CommandLine {
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;  // --frame-time was on the command line
     int frameCap = 60;
+    // 100, 75 or 50 per cent, or 0 for the automatic choice; none: the player's own setting.
+    std::optional<int> renderScale;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;
     std::filesystem::path assetDir;

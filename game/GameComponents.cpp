@@ -52,6 +52,7 @@
 #include "game/frontend/ControlSettings.h"
 #include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
+#include "game/frontend/GraphicsSettings.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
@@ -179,6 +180,7 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<GraphicsSettings>("GraphicsSettings");
     r.add<CustomControls>("CustomControls");
     r.add<BindingList>("BindingList");
     r.add<PadLayout>("PadLayout");

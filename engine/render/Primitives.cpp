@@ -48,8 +48,9 @@ Mesh lathe(int rings, int sides, Profile profile) {
     const auto row = static_cast<std::uint32_t>(sides + 1);
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sides; ++s) {
+            // Clockwise seen from outside, like every other shape: back faces are culled.
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
     }
     return m;
@@ -465,6 +466,18 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     };
     auto it = meshes.find(name);
     return it == meshes.end() ? nullptr : it->second;
+}
+
+const Mesh& Primitives::shadowCaster(const Mesh& mesh) {
+    static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
+        {shared("roundedBox").get(), shared("box")},
+        {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},
+        {shared("cone").get(), std::make_shared<Mesh>(cone(12))},
+        {shared("sphere").get(), std::make_shared<Mesh>(sphere(6, 12))},
+        {shared("capsule").get(), std::make_shared<Mesh>(capsule(3, 12))},
+    };
+    auto it = coarse.find(&mesh);
+    return it == coarse.end() ? mesh : *it->second;
 }
 
 bool Primitives::known(std::string_view name) {
