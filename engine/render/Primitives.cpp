@@ -48,8 +48,9 @@ Mesh lathe(int rings, int sides, Profile profile) {
     const auto row = static_cast<std::uint32_t>(sides + 1);
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sides; ++s) {
+            // Clockwise seen from outside, like every other shape: back faces are culled.
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
     }
     return m;
@@ -90,6 +91,50 @@ void addGroundFacet(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     addTriangle(m, a, b, c);
     for (auto v = m.vertices.end() - 3; v != m.vertices.end(); ++v)
         v->uv = {v->position.x + 0.5f, v->position.z + 0.5f};
+}
+
+// A round wall of height 1 about Y, facing away from the axis or towards it.
+void addWall(Mesh& m, float radius, int sides, bool outward) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int s = 0; s <= sides; ++s) {
+        const float a = 2 * kPi * s / sides;
+        const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+        const glm::vec3 n = outward ? dir : -dir;
+        const float u = static_cast<float>(s) / sides;
+        m.vertices.push_back({dir * radius + glm::vec3(0, -0.5f, 0), n, {u, 0}});
+        m.vertices.push_back({dir * radius + glm::vec3(0, 0.5f, 0), n, {u, 1}});
+    }
+    for (int s = 0; s < sides; ++s) {
+        const std::uint32_t low = base + 2 * s, high = low + 1, nextLow = low + 2,
+                            nextHigh = low + 3;
+        if (outward) {
+            m.indices.insert(m.indices.end(), {low, nextLow, high, nextLow, nextHigh, high});
+        } else {
+            m.indices.insert(m.indices.end(), {low, high, nextLow, nextLow, high, nextHigh});
+        }
+    }
+}
+
+// A flat ring between two radii at height y, facing up or down, wound like addDisc.
+void addRing(Mesh& m, float y, float inner, float outer, int sides, bool up) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const glm::vec3 n(0, up ? 1 : -1, 0);
+    for (int s = 0; s <= sides; ++s) {
+        const float a = 2 * kPi * s / sides;
+        const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+        m.vertices.push_back(
+            {dir * inner + glm::vec3(0, y, 0), n, {static_cast<float>(s) / sides, 0}});
+        m.vertices.push_back(
+            {dir * outer + glm::vec3(0, y, 0), n, {static_cast<float>(s) / sides, 1}});
+    }
+    for (int s = 0; s < sides; ++s) {
+        const std::uint32_t in = base + 2 * s, out = in + 1, nextIn = in + 2, nextOut = in + 3;
+        if (up) {
+            m.indices.insert(m.indices.end(), {in, out, nextOut, in, nextOut, nextIn});
+        } else {
+            m.indices.insert(m.indices.end(), {in, nextOut, out, in, nextIn, nextOut});
+        }
+    }
 }
 
 // A square bar of `thickness` from one point to another.
@@ -169,6 +214,17 @@ Mesh Primitives::cylinder(int sides) {
     Mesh m = lathe(1, sides, [](float t) { return std::tuple(0.5f, t - 0.5f, 0.f); });
     addDisc(m, 0.5f, 0.5f, sides, true);
     addDisc(m, -0.5f, 0.5f, sides, false);
+    return m;
+}
+
+// Walls and rims are wound outward from the solid, so culled back faces never hide the pipe.
+Mesh Primitives::tube(float inner, int sides) {
+    const float bore = std::clamp(inner, 0.05f, 0.95f) * 0.5f;
+    Mesh m;
+    addWall(m, 0.5f, sides, true);
+    addWall(m, bore, sides, false);
+    addRing(m, 0.5f, bore, 0.5f, sides, true);
+    addRing(m, -0.5f, bore, 0.5f, sides, false);
     return m;
 }
 
@@ -390,6 +446,7 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
         {"box", std::make_shared<Mesh>(box())},
         {"roundedBox", std::make_shared<Mesh>(roundedBox())},
         {"cylinder", std::make_shared<Mesh>(cylinder())},
+        {"tube", std::make_shared<Mesh>(tube())},
         {"cone", std::make_shared<Mesh>(cone())},
         {"sphere", std::make_shared<Mesh>(sphere())},
         {"capsule", std::make_shared<Mesh>(capsule())},
@@ -409,6 +466,18 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     };
     auto it = meshes.find(name);
     return it == meshes.end() ? nullptr : it->second;
+}
+
+const Mesh& Primitives::shadowCaster(const Mesh& mesh) {
+    static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
+        {shared("roundedBox").get(), shared("box")},
+        {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},
+        {shared("cone").get(), std::make_shared<Mesh>(cone(12))},
+        {shared("sphere").get(), std::make_shared<Mesh>(sphere(6, 12))},
+        {shared("capsule").get(), std::make_shared<Mesh>(capsule(3, 12))},
+    };
+    auto it = coarse.find(&mesh);
+    return it == coarse.end() ? mesh : *it->second;
 }
 
 bool Primitives::known(std::string_view name) {
