@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/character/Walker.h"
 #include "engine/physics/Collider.h"
+#include "game/machines/Builder.h"
 #include "game/machines/SiteAreas.h"
 
 namespace game {
@@ -57,12 +58,13 @@ void ConstructionMan::PickCement() {
 }
 
 // The area's volume is spent once he has been in it: walking out and back in must not start a
-// second build on top of the first.
+// second build on top of the first. An area without a builder starts nothing.
 void ConstructionMan::startBuilderAt(engine::SceneObject& area) {
     if (engine::SceneObject* marker = area.child(0))
         marker->setActive(false);
     SiteAreas::closeVolume(area);
-    SiteAreas::startBuilding(area);
+    if (auto* builder = area.getComponent<Builder>())
+        builder->StartBuilding();
 }
 
 engine::Animator* ConstructionMan::animator() const {

@@ -19,8 +19,6 @@ class SiteAreas {
 
     // Switches the area's box volume off, so it is met once.
     static void closeVolume(engine::SceneObject& area);
-    // Starts the builder that stands in the area; an area without one starts nothing.
-    static void startBuilding(engine::SceneObject& area);
     // Turns a person standing upright to face a place on the ground, so he bends towards what he
     // picks up or sets down whichever way he walked in.
     static void face(engine::SceneObject& person, const glm::vec3& place);

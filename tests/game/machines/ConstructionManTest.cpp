@@ -6,24 +6,15 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/character/Walker.h"
-#include "engine/reflect/Registry.h"
+#include "game/machines/Builder.h"
 #include "tests/game/machines/TaskFixture.h"
 
 namespace game {
 namespace {
 
-// Stands in for the builder of a wait area: all the worker asks of it is to start.
-class CountingBuilder : public engine::Component {
-  public:
-    int starts = 0;
-    void StartBuilding() { ++starts; }
-    static void describe(engine::ClassBuilder<CountingBuilder>& c) {
-        c.method("StartBuilding", &CountingBuilder::StartBuilding);
-    }
-};
-
 // The worker on flat ground with a stack of cement ahead (+Z) and a builder's wait area behind
-// him; `waitAreaOn` says whether the wait area is there from the start.
+// him, a builder of three blocks a second apart that only he starts; `waitAreaOn` says whether
+// the wait area is there from the start.
 std::string yard(bool waitAreaOn) {
     return std::string(R"(
     {"name": "Ground", "tag": "Terrain", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
@@ -32,8 +23,11 @@ std::string yard(bool waitAreaOn) {
      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 1]}]},
     {"name": "Wait Area", "tag": "Wait Area", "position": [0, 1, -6], "active": )") +
            (waitAreaOn ? "true" : "false") + R"(,
-     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "CountingBuilder"}],
-     "children": [{"name": "Marker"}, {"name": "Sign"}]},
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+       {"type": "Builder", "playOnAwake": false, "interactableTag": "", "delay": 1,
+        "_props": "Wait Area/Slots", "_prefab": "prefabs/builder/wall_block"}],
+     "children": [{"name": "Marker"}, {"name": "Sign"},
+       {"name": "Slots", "children": [{"name": "A"}, {"name": "B", "position": [1, 0, 0]}, {"name": "C", "position": [2, 0, 0]}]}]},
     {"prefab": "prefabs/characters/worker", "name": "Worker",
      "components": [{"type": "ConstructionMan", "cement": "Stack/Top Bag",
        "cementHolder": "Worker/Model/Hips/Torso/Cement Bag", "nextDestination": "Wait Area"}]})";
@@ -41,12 +35,11 @@ std::string yard(bool waitAreaOn) {
 
 class ConstructionManTest : public testing::TaskTest {
   protected:
-    void SetUp() override { engine::Registry::global().add<CountingBuilder>("CountingBuilder"); }
     void walkTo(float z, float x = 0.f) {
         find("Worker").transform().setPosition({x, 0.f, z});
         runFrames(3);
     }
-    int builds() { return component<CountingBuilder>("Wait Area").starts; }
+    int piecesBuilt() { return component<Builder>("Wait Area").count; }
     engine::Animator& animator() { return component<engine::Animator>("Worker/Model"); }
     bool canWalk() { return component<engine::Walker>("Worker").canControl; }
 };
@@ -70,13 +63,17 @@ TEST_F(ConstructionManTest,
     runSeconds(1.0);
     EXPECT_EQ(animator().currentStateName(), "Carry Idle");
 
+    EXPECT_EQ(piecesBuilt(), 0);
     walkTo(-6.f);
     EXPECT_FALSE(active("Wait Area/Marker"));
     EXPECT_TRUE(active("Wait Area/Sign"));
-    EXPECT_EQ(builds(), 1);
+    EXPECT_EQ(piecesBuilt(), 1) << "the first block at once";
     walkTo(0.f);
     walkTo(-6.f);
-    EXPECT_EQ(builds(), 1) << "walking out and back in builds nothing more";
+    runSeconds(0.5);
+    EXPECT_EQ(piecesBuilt(), 1) << "walking out and back in builds nothing more";
+    runSeconds(0.5);
+    EXPECT_EQ(piecesBuilt(), 2) << "the next block a second later";
     EXPECT_TRUE(active("Worker/Model/Hips/Torso/Cement Bag")) << "nothing is reset";
 }
 
@@ -85,7 +82,7 @@ TEST_F(ConstructionManTest,
 TEST_F(ConstructionManTest, TheWaitAreaFirstStartsTheBuilderAndThePickUpStillFollows) {
     load(yard(true));
     walkTo(-6.f);
-    EXPECT_EQ(builds(), 1);
+    EXPECT_EQ(piecesBuilt(), 1);
     EXPECT_FALSE(active("Wait Area/Marker"));
     EXPECT_TRUE(canWalk());
 
@@ -93,7 +90,7 @@ TEST_F(ConstructionManTest, TheWaitAreaFirstStartsTheBuilderAndThePickUpStillFol
     runSeconds(0.7);
     EXPECT_FALSE(active("Stack/Top Bag"));
     EXPECT_TRUE(active("Worker/Model/Hips/Torso/Cement Bag"));
-    EXPECT_EQ(builds(), 1);
+    EXPECT_EQ(piecesBuilt(), 1) << "not started again";
 }
 
 // No clip will call back: he must not be left standing for good.
@@ -109,7 +106,7 @@ TEST_F(ConstructionManTest, AWorkerWithoutAnAnimatorTakesTheCementAtOnce) {
 
 TEST_F(ConstructionManTest, AWaitAreaWithoutABuilderOnlyLosesItsMarker) {
     load(yard(true));
-    engine::scenes().destroy(component<CountingBuilder>("Wait Area"));
+    engine::scenes().destroy(component<Builder>("Wait Area"));
     runFrames(1);
     walkTo(-6.f);
     EXPECT_FALSE(active("Wait Area/Marker"));
