@@ -23,14 +23,23 @@ namespace {
 
 bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir,
                    std::string& error) {
-    auto doc = engine::readJsonFile(assetDir / "settings" / "build.json", error);
+    const auto file = assetDir / "settings" / "build.json";
+    auto doc = engine::readJsonFile(file, error);
     if (!doc)
         return false;
-    if (!doc->contains("scenes") || !(*doc)["scenes"].is_array() || (*doc)["scenes"].empty()) {
-        error = (assetDir / "settings" / "build.json").string() + ": needs a \"scenes\" list";
+    std::vector<std::string> scenes;
+    if (!doc->is_object() || !doc->contains("scenes") ||
+        !engine::readMember(*doc, "scenes", scenes, error) || scenes.empty()) {
+        error = file.string() + ": needs a \"scenes\" list of scene names";
         return false;
     }
-    engine.scenes().setBuildList((*doc)["scenes"].get<std::vector<std::string>>());
+    for (const auto& name : scenes) {
+        if (auto problem = engine::SceneManager::sceneNameProblem(name); !problem.empty()) {
+            error = fmt::format("{}: {}", file.string(), problem);
+            return false;
+        }
+    }
+    engine.scenes().setBuildList(std::move(scenes));
     return true;
 }
 

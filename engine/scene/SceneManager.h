@@ -50,6 +50,9 @@ class SceneManager {
     const std::vector<std::string>& buildList() const { return buildList_; }
     void addSearchFolder(std::filesystem::path folder);
     std::optional<std::filesystem::path> sceneFile(std::string_view name) const;
+    // Why a name cannot name a scene (empty when it can): scene names are plain file names in
+    // the scene folders, so nothing outside them is ever loaded.
+    static std::string sceneNameProblem(std::string_view name);
     int buildIndexOf(std::string_view name) const;
 
     // Single-mode loads: the switch happens at the end of the current frame.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -13,6 +14,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/ScenarioShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -82,8 +84,15 @@ void ScenarioRunner::registerStep(const std::string& kind, Step step) {
     steps()[kind] = std::move(step);
 }
 
-void ScenarioRunner::registerCheck(const std::string& kind, Check check) {
+void ScenarioRunner::registerCheck(const std::string& kind, Check check,
+                                   std::set<std::string> options) {
     checks()[kind] = std::move(check);
+    checkOptions()[kind] = std::move(options);
+}
+
+std::map<std::string, std::set<std::string>>& ScenarioRunner::checkOptions() {
+    static std::map<std::string, std::set<std::string>> o;
+    return o;
 }
 
 // ---- Context ----
@@ -554,7 +563,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("text", checkText);
     ScenarioRunner::registerCheck("fill", checkFill);
     ScenarioRunner::registerCheck("interactable", checkInteractable);
-    ScenarioRunner::registerCheck("pref", checkPref);
+    ScenarioRunner::registerCheck("pref", checkPref, {"absent", "equals", "tolerance"});
     ScenarioRunner::registerCheck("log", checkLog);
     ScenarioRunner::registerCheck("logCount", checkLogCount);
     ScenarioRunner::registerCheck("scene", checkScene);
@@ -598,20 +607,60 @@ bool ScenarioRunner::applyPrefs(const Json& prefs, std::string& error) {
     return true;
 }
 
+// The kind of an expectation is the one check key among its keys that is not an option of
+// another: { "pref": K, "absent": true } is a preference check, { "absent": P } an object check.
 std::string ScenarioRunner::check(const Json& expectation, Context& ctx) {
     if (!expectation.is_object() || expectation.empty())
         return "an expectation must be an object";
+    std::vector<const std::string*> kinds;
     for (auto it = expectation.begin(); it != expectation.end(); ++it) {
-        auto found = checks().find(it.key());
-        if (found != checks().end())
-            return found->second(expectation, ctx);
+        if (checks().count(it.key()))
+            kinds.push_back(&it.key());
     }
-    return fmt::format("unknown expectation {}", expectation.dump());
+    std::erase_if(kinds, [&](const std::string* kind) {
+        return std::any_of(kinds.begin(), kinds.end(), [&](const std::string* other) {
+            return other != kind && checkOptions()[*other].count(*kind);
+        });
+    });
+    if (kinds.empty())
+        return fmt::format("unknown expectation {}", expectation.dump());
+    if (kinds.size() > 1)
+        return fmt::format("expectation {} names more than one check", expectation.dump());
+    return checks()[*kinds.front()](expectation, ctx);
+}
+
+int ScenarioRunner::playOther(const std::filesystem::path& file, const std::string& other,
+                              const std::function<int(std::string)>& fail) {
+    constexpr std::size_t kMaxPlayDepth = 8;
+    const auto next = file.parent_path() / other;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(next, ec);
+    if (std::find(playing_.begin(), playing_.end(), canonical) != playing_.end())
+        return fail(fmt::format("\"play\" comes back to {}, which is already playing", other));
+    if (playing_.size() >= kMaxPlayDepth)
+        return fail(fmt::format("\"play\" goes deeper than {} files", kMaxPlayDepth));
+    playing_.push_back(canonical);
+    const int result = run(next);
+    playing_.pop_back();
+    return result;
 }
 
 std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
-    if (!step.is_object() || step.empty())
-        return "a step must be a JSON object";
+    if (auto problem = stepShapeProblem(step); !problem.empty())
+        return problem;
+    // Step kinds read their own keys by type; one that meets a value of another type fails the
+    // step with the reason instead of ending the run.
+    try {
+        return dispatchStep(step, ctx);
+    } catch (const Json::exception& e) {
+        const std::string what = e.what();
+        const auto bracket = what.find("] ");
+        return fmt::format("a value has the wrong type or is out of range ({})",
+                           bracket == what.npos ? what : what.substr(bracket + 2));
+    }
+}
+
+std::string ScenarioRunner::dispatchStep(const Json& step, Context& ctx) {
     if (step.contains("expect"))
         return check(step["expect"], ctx);
     if (step.contains("waitFor")) {
@@ -643,19 +692,11 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     };
     if (!doc)
         return fail(error);
-    static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
-                                               "dateTime",    "frameTime", "steps",        "play"};
-    for (auto it = doc->begin(); it != doc->end(); ++it) {
-        if (!keys.count(it.key()))
-            return fail(fmt::format("unknown key \"{}\"", it.key()));
-    }
+    if (auto problem = scenarioShapeProblem(*doc, engine_.scenes().buildList()); !problem.empty())
+        return fail(problem);
     // A scenario that plays another one, so a demo and a test can share one playthrough.
-    if (doc->contains("play")) {
-        if (!(*doc)["play"].is_string() || doc->contains("steps") || doc->contains("scene"))
-            return fail(
-                "\"play\" names one other scenario file and stands instead of a scene and steps");
-        return run(file.parent_path() / (*doc)["play"].get<std::string>());
-    }
+    if (doc->contains("play"))
+        return playOther(file, (*doc)["play"].get<std::string>(), fail);
     if (doc->contains("frameTime"))
         options_.frameTime = (*doc)["frameTime"].get<double>();
     for (const auto& folder : doc->value("sceneFolders", Json::array())) {
