@@ -14,6 +14,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/services/SaveProblemNotice.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
 #include "game/frontend/FrontendSetup.h"
@@ -70,8 +71,11 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
-    if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
-        return false;
+    if (!cmd.checkScenes && !cmd.describeComponents) {
+        if (!installPreferences(cmd, error))
+            return false;
+        engine::installSaveProblemNotice(engine, cmd.assetDir / "settings" / "save_notice.json");
+    }
     engine::installAudio(engine, headless);
     engine::installPhysics(engine);
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
