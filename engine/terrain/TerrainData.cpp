@@ -122,7 +122,10 @@ std::shared_ptr<TerrainData> TerrainData::fromJson(const nlohmann::json& j, std:
     };
     const int aw = whole("width", 16), ah = whole("height", 16), layers = whole("layers", 1);
     if (aw < 1 || ah < 1 || layers < 1 || layers > 16) {
-        return error = "\"alphamap\" width and height must be 1..4096, layers 1..16", nullptr;
+        return error =
+                   "\"alphamap\" width, height and layers must be 1 or more (at most 4096, 4096 "
+                   "and 16)",
+               nullptr;
     }
     auto data = std::make_shared<TerrainData>(res, size, aw, ah, layers);
 
