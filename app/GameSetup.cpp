@@ -26,20 +26,9 @@ bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir
                    std::string& error) {
     const auto file = assetDir / "settings" / "build.json";
     auto doc = engine::readJsonFile(file, error);
-    if (!doc)
-        return false;
     std::vector<std::string> scenes;
-    if (!doc->is_object() || !doc->contains("scenes") ||
-        !engine::readMember(*doc, "scenes", scenes, error) || scenes.empty()) {
-        error = file.string() + ": needs a \"scenes\" list of scene names";
+    if (!doc || !engine::SceneManager::readBuildList(*doc, file.string(), scenes, error))
         return false;
-    }
-    for (const auto& name : scenes) {
-        if (auto problem = engine::SceneManager::sceneNameProblem(name); !problem.empty()) {
-            error = fmt::format("{}: {}", file.string(), problem);
-            return false;
-        }
-    }
     engine.scenes().setBuildList(std::move(scenes));
     return true;
 }

@@ -42,6 +42,24 @@ std::string SceneManager::sceneNameProblem(std::string_view name) {
                        "scene \"{}\" is not a plain scene name (no folders, no leading dot)", name);
 }
 
+bool SceneManager::readBuildList(const Json& doc, const std::string& file,
+                                 std::vector<std::string>& names, std::string& error) {
+    std::vector<std::string> scenes;
+    if (!doc.is_object() || !doc.contains("scenes") || !readMember(doc, "scenes", scenes, error) ||
+        scenes.empty()) {
+        error = file + ": needs a \"scenes\" list of scene names";
+        return false;
+    }
+    for (const auto& name : scenes) {
+        if (auto problem = sceneNameProblem(name); !problem.empty()) {
+            error = fmt::format("{}: {}", file, problem);
+            return false;
+        }
+    }
+    names = std::move(scenes);
+    return true;
+}
+
 std::optional<std::filesystem::path> SceneManager::sceneFile(std::string_view name) const {
     if (!sceneNameProblem(name).empty())
         return std::nullopt;

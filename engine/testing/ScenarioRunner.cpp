@@ -14,6 +14,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MonkeyStep.h"
 #include "engine/testing/ScenarioShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -573,6 +574,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("angles", checkAngles);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMonkeyStep();
     return true;
 }
 
