@@ -30,7 +30,7 @@ std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-const std::filesystem::path& freshScratchFolder() {
+const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
         const std::filesystem::path shm = "/dev/shm";
         std::error_code ec;
@@ -39,7 +39,6 @@ const std::filesystem::path& freshScratchFolder() {
         return base / ("parkbuilder-fuzz-" + std::to_string(::getpid()));
     }();
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
     return folder;
 }

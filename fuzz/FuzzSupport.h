@@ -17,7 +17,7 @@ engine::Engine& engine();
 
 std::string text(const std::uint8_t* data, std::size_t size);
 
-// A folder of this process in memory-backed storage, emptied by each call.
-const std::filesystem::path& freshScratchFolder();
+// A folder of this process in memory-backed storage.
+const std::filesystem::path& scratchFolder();
 
 }  // namespace fuzz

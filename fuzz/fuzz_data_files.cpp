@@ -29,7 +29,7 @@ void readBuildList(const engine::Json& doc) {
 }
 
 void readKeptReminders(const std::string& bytes) {
-    const auto& folder = fuzz::freshScratchFolder();
+    const auto& folder = fuzz::scratchFolder();
     std::ofstream(folder / "notifications.json", std::ios::binary) << bytes;
     engine::LocalNotifications::install(folder);
     engine::LocalNotifications::takeDue();
@@ -43,11 +43,12 @@ void readSettings(const engine::Json& doc) {
 
 // Asset files go through the asset loaders, as a scene field naming them would.
 void loadAsAssets(const std::string& bytes) {
-    const auto& folder = fuzz::freshScratchFolder();
+    const auto& folder = fuzz::scratchFolder();
     engine::Assets assets(folder);
     engine::registerEngineAssets(assets);
     for (const char* kind : {"materials", "textures", "animations", "timelines", "terrains"}) {
-        std::filesystem::create_directories(folder / kind);
+        std::error_code ec;
+        std::filesystem::create_directories(folder / kind, ec);
         std::ofstream(folder / kind / "fuzz.json", std::ios::binary) << bytes;
     }
     std::string error;

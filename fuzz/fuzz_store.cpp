@@ -8,7 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::engine();
-    const auto& folder = fuzz::freshScratchFolder();
+    const auto& folder = fuzz::scratchFolder();
+    // Each run starts from its own bytes alone: no log, no damaged files moved aside earlier.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
     std::ofstream(folder / "prefs.db", std::ios::binary) << fuzz::text(data, size);
     engine::SqlitePreferenceStore store(folder);
     for (const char* key : {"LevelNo", "LevelOpened", "Volume", "LastDateTime", "Controls", ""}) {

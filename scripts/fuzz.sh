@@ -51,7 +51,7 @@ SDL_AUDIODRIVER=dummy "$build/app/parkbuilder" --headless --scene MainMenu --fra
   --data-dir "$work/store-data" >/dev/null 2>&1
 cp "$work/store-data/prefs.db" "$store_seed/prefs.db"
 
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run_target() {

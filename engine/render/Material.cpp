@@ -156,8 +156,14 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         if (!m->mainTexture)
             return nullptr;
     }
-    if (d.contains("tiling"))
-        m->mainTextureScale = {d["tiling"][0], d["tiling"][1]};
+    if (d.contains("tiling")) {
+        const auto& t = d["tiling"];
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_number()) {
+            error = "\"tiling\" must be [u, v]";
+            return nullptr;
+        }
+        m->mainTextureScale = {t[0].get<float>(), t[1].get<float>()};
+    }
     for (const auto& [name, value] : member(d, "floats").items()) {
         if (!value.is_number()) {
             error = "float property \"" + name + "\" is not a number";

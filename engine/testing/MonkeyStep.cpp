@@ -79,10 +79,12 @@ class Monkey {
         Log::info(fmt::format("monkey at {:.1f} s: {}", now(), what));
     }
 
-    // The layout is the one the last frame was hit-tested with, as a finger would meet it.
+    // Laid out afresh: the frame's own layout points at objects that its scene switch may have
+    // freed since.
     std::vector<Target> pressable() {
         std::vector<Target> out;
-        const UiLayout& layout = ui_.layout();
+        UiLayout layout;
+        layout.build(engine_.scenes(), kScreen);
         auto consider = [&](Component& c, bool hold, auto matches) {
             const UiRect* rect = layout.rectOf(c.object());
             if (!rect || !c.enabled())

@@ -727,6 +727,9 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
         if (!reason.empty()) {
             return fail(fmt::format("step {} {}: {}", i + 1, list[i].dump(), reason));
         }
+        // Printed once the step is over, so a watcher knows what has completed (the kill test).
+        if (options_.verbose)
+            std::fprintf(stderr, "step %zu done\n", i + 1);
     }
     std::printf("scenario %s passed (%zu steps, %llu frames)\n", file.filename().string().c_str(),
                 list.size(), static_cast<unsigned long long>(engine_.time().frameCount()));
