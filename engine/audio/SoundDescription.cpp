@@ -69,6 +69,7 @@ class Section {
         if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max) {
             fail(at(key),
                  fmt::format("must be a whole number from {} to {}, got {}", min, max, kindOf(v)));
+            return fallback;
         }
         return v.get<int>();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace engine {
@@ -137,6 +138,37 @@ bool readMember(const Json& object, std::string_view key, long long& out, std::s
     }
     out = j.get<long long>();
     return true;
+}
+
+bool readMember(const Json& object, std::string_view key, int& out, std::string& error) {
+    long long value = out;
+    if (!readMember(object, key, value, error))
+        return false;
+    if (value < INT32_MIN || value > INT32_MAX) {
+        error = fmt::format("\"{}\" is out of range", key);
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::optional<int> asInt(const Json& j) {
+    if (!j.is_number_integer())
+        return std::nullopt;
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX)
+        return std::nullopt;
+    const long long value = j.get<long long>();
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+long long wholeNumber(const Json& j) {
+    const bool fits = j.is_number_integer() &&
+                      !(j.is_number_unsigned() && j.get<unsigned long long>() > INT64_MAX);
+    if (!fits)
+        throw std::invalid_argument("expected a whole number, got " + j.dump());
+    return j.get<long long>();
 }
 
 bool readMember(const Json& object, std::string_view key, std::vector<std::string>& out,

@@ -24,6 +24,12 @@ std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string&
 std::optional<Json> parseJsonText(const std::string& text, const std::string& fileName,
                                   std::string& error);
 
+// Whole numbers by range: converting a fractional or huge JSON number to an integer type is
+// undefined, so every integer read of a file goes through these. asInt gives nothing for 2.5,
+// 1e30 or a word; wholeNumber throws std::invalid_argument naming what it got.
+std::optional<int> asInt(const Json& j);
+long long wholeNumber(const Json& j);
+
 // "a string", "a whole number", ...: what a value is, for error lines.
 std::string jsonKindOf(const Json& j);
 
@@ -34,6 +40,7 @@ bool readMember(const Json& object, std::string_view key, std::string& out, std:
 bool readMember(const Json& object, std::string_view key, bool& out, std::string& error);
 bool readMember(const Json& object, std::string_view key, double& out, std::string& error);
 bool readMember(const Json& object, std::string_view key, long long& out, std::string& error);
+bool readMember(const Json& object, std::string_view key, int& out, std::string& error);
 bool readMember(const Json& object, std::string_view key, std::vector<std::string>& out,
                 std::string& error);
 

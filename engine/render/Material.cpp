@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/io/JsonFile.h"
+
 namespace engine {
 namespace {
 
@@ -172,11 +174,12 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         m->setFloat(name, value.get<float>());
     }
     for (const auto& [name, value] : member(d, "ints").items()) {
-        if (!value.is_number_integer()) {
+        const auto whole = asInt(value);
+        if (!whole) {
             error = "int property \"" + name + "\" is not a whole number";
             return nullptr;
         }
-        m->setInt(name, value.get<int>());
+        m->setInt(name, *whole);
     }
     for (const auto& [name, value] : member(d, "colors").items()) {
         Color c;
@@ -200,7 +203,9 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         if (k.is_string())
             m->enableKeyword(k.get<std::string>());
     }
-    m->renderQueue = d.value("renderQueue", -1);
+    m->renderQueue = -1;
+    if (!readMember(d, "renderQueue", m->renderQueue, error))
+        return nullptr;
     return m;
 }
 

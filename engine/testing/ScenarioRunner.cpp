@@ -216,7 +216,7 @@ std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
 MethodArg argFrom(const Json& j, ArgKind kind, ScenarioRunner::Context& ctx) {
     switch (kind) {
         case ArgKind::Int:
-            return j.get<int>();
+            return static_cast<int>(wholeNumber(j));
         case ArgKind::Float:
             return j.get<float>();
         case ArgKind::Bool:
@@ -422,7 +422,7 @@ std::string checkLogCount(const Json& c, ScenarioRunner::Context&) {
     const auto lines = Log::lines();
     const long n =
         std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; });
-    const long expected = c["equals"].get<long>();
+    const long long expected = wholeNumber(c["equals"]);
     return n == expected
                ? ""
                : fmt::format("log line \"{}\" written {} times, expected {}", text, n, expected);
@@ -659,6 +659,8 @@ std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
         const auto bracket = what.find("] ");
         return fmt::format("a value has the wrong type or is out of range ({})",
                            bracket == what.npos ? what : what.substr(bracket + 2));
+    } catch (const std::invalid_argument& e) {
+        return fmt::format("a value has the wrong type or is out of range ({})", e.what());
     }
 }
 
