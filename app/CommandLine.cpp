@@ -71,8 +71,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         ->check(plainSceneName);
     cli.add_option("--frames", cmd.frames, "Run this many frames and exit")
         ->check(wholeNumber(1'000'000'000));
-    cli.add_option("--frame-time", cmd.frameTime, "Seconds per frame in headless runs")
-        ->check(secondsBetween(engine::kMinFrameTime, engine::kMaxFrameTime));
+    auto* frameTime =
+        cli.add_option("--frame-time", cmd.frameTime,
+                       "Seconds per frame in headless runs (wins over a scenario's frameTime)")
+            ->check(secondsBetween(engine::kMinFrameTime, engine::kMaxFrameTime));
     cli.add_option("--frame-cap", cmd.frameCap, "Frames a second at most in the window (30 or 60)")
         ->check(CLI::IsMember({30, 60}));
     cli.add_option("--data-dir", dataDir, "Folder of the saved progress and settings");
@@ -100,6 +102,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             return std::nullopt;
         }
     }
+    cmd.frameTimeGiven = frameTime->count() > 0;
     if (!scenario.empty())
         cmd.scenario = scenario;
     if (!dataDir.empty())

@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<std::string> scene;
     long frames = 0;
     double frameTime = 1.0 / 60.0;
+    bool frameTimeGiven = false;  // --frame-time was on the command line
     int frameCap = 60;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;

@@ -27,7 +27,7 @@ bool displayAvailable() {
 int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
                 const std::filesystem::path& file) {
     engine::Log::setEcho(cmd.verbose);
-    engine::ScenarioRunner runner(engine, {cmd.frameTime, cmd.verbose});
+    engine::ScenarioRunner runner(engine, {cmd.frameTime, cmd.verbose, cmd.frameTimeGiven});
     const int result = runner.run(file);
     if (result != 0 && !cmd.verbose) {
         // The last lines of the game's log usually say what went wrong.

@@ -3,9 +3,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/character/Walker.h"
 #include "engine/path/PathMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ConvexMeshCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -43,6 +45,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/WalkingStick.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DrivingControls.h"
 #include "engine/vehicle/SteeringWheel.h"
@@ -131,14 +134,17 @@ void registerEngineComponents() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<CylinderCollider>("CylinderCollider");
     r.add<ConvexMeshCollider>("ConvexMeshCollider");
+    r.add<ConfigurableJoint>("ConfigurableJoint");
     r.add<TriggerLog>("TriggerLog");
     r.add<Terrain>("Terrain");
     r.add<TerrainCollider>("TerrainCollider");
     r.add<VehicleController>("VehicleController");
+    r.add<Walker>("Walker");
     r.add<VehicleWheel>("VehicleWheel");
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
+    r.add<WalkingStick>("WalkingStick");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
     if (Engine::exists())

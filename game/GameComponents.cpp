@@ -51,6 +51,8 @@
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/MachineControl.h"
+#include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
 #include "game/rewards/RewardedVideo.h"
@@ -85,6 +87,7 @@ void registerGameComponents() {
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
+    r.add<TakeControl>("TakeControl");
     r.add<TruckLoader>("TruckLoader");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
@@ -112,6 +115,7 @@ void registerGameComponents() {
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();
+    MachineControl::hookLevelReset();
 }
 
 void resetGameState() {
@@ -125,6 +129,7 @@ void resetGameState() {
     GamePlayUIManager::ResetForNewRun();
     RewardedVideoManger::ResetForNewRun();
     ParkingCollider::ResetForNewRun();
+    MachineControl::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

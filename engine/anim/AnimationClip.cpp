@@ -129,19 +129,85 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& d,
     return clip;
 }
 
-void AnimationClip::sample(SceneObject& root, float t) const {
+namespace {
+
+glm::vec4 colorOf(SceneObject& o, bool alphaOnly) {
+    Color c{1.f, 1.f, 1.f, 1.f};
+    if (Image* i = o.getComponent<Image>())
+        c = i->color;
+    else if (TextLabel* l = o.getComponent<TextLabel>())
+        c = l->color;
+    else if (MeshRenderer* r = o.getComponent<MeshRenderer>())
+        c = r->tint;
+    return alphaOnly ? glm::vec4(c.a, 0.f, 0.f, 0.f) : glm::vec4(c.r, c.g, c.b, c.a);
+}
+
+glm::vec4 asVec4(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+glm::quat asQuat(const glm::vec4& v) {
+    return {v.w, v.x, v.y, v.z};
+}
+
+}  // namespace
+
+AnimationClip::Pose AnimationClip::capture(SceneObject& root) const {
+    Pose pose;
+    pose.reserve(curves.size());
     for (const Curve& c : curves) {
+        SceneObject* target = c.path.empty() ? &root : root.findDescendant(c.path);
+        glm::vec4 v = valueAt(c.keys, 0.f);
+        if (target) {
+            const Transform& tr = target->transform();
+            switch (c.property) {
+                case Property::Position:
+                    v = glm::vec4(tr.localPosition(), 0.f);
+                    break;
+                case Property::Rotation:
+                    v = asVec4(tr.localRotation());
+                    break;
+                case Property::Scale:
+                    v = glm::vec4(tr.localScale(), 0.f);
+                    break;
+                case Property::Color:
+                case Property::Alpha:
+                    v = colorOf(*target, c.property == Property::Alpha);
+                    break;
+                case Property::Active:
+                    break;
+            }
+        }
+        pose.push_back(v);
+    }
+    return pose;
+}
+
+void AnimationClip::sample(SceneObject& root, float t) const {
+    sample(root, t, {}, 1.f);
+}
+
+void AnimationClip::sample(SceneObject& root, float t, const Pose& from, float weight) const {
+    const bool blend = weight < 1.f && from.size() == curves.size();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const Curve& c = curves[i];
         SceneObject* target = c.path.empty() ? &root : root.findDescendant(c.path);
         if (!target)
             continue;
-        const glm::vec4 v = valueAt(c.keys, t);
+        glm::vec4 v = valueAt(c.keys, t);
+        if (blend && c.property != Property::Rotation && c.property != Property::Active)
+            v = glm::mix(from[i], v, weight);
         Transform& tr = target->transform();
         switch (c.property) {
             case Property::Position:
                 tr.setLocalPosition(glm::vec3(v));
                 break;
             case Property::Rotation:
-                tr.setLocalEulerAngles(glm::vec3(v));
+                if (blend)
+                    tr.setLocalRotation(
+                        glm::slerp(asQuat(from[i]), Transform::fromEuler(glm::vec3(v)), weight));
+                else
+                    tr.setLocalEulerAngles(glm::vec3(v));
                 break;
             case Property::Scale:
                 tr.setLocalScale(glm::vec3(v));

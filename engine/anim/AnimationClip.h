@@ -46,8 +46,15 @@ class AnimationClip : public Asset {
 
     static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& d, std::string& error);
 
+    // What the clip's curves read on the objects now, one value a curve (rotations as
+    // quaternions), so a new clip can blend in from wherever the last one left them.
+    using Pose = std::vector<glm::vec4>;
+    Pose capture(SceneObject& root) const;
+
     // Puts every animated object into its pose at time t (seconds into the clip).
     void sample(SceneObject& root, float t) const;
+    // The same, `weight` (0..1) of the way from a captured pose to the clip's.
+    void sample(SceneObject& root, float t, const Pose& from, float weight) const;
     // Calls the events whose time lies in (from, to]; a component of `root` with the named
     // method receives each call.
     void fireEvents(SceneObject& root, float from, float to) const;

@@ -39,13 +39,31 @@ bool Animator::stale() const {
     return playing_->states.front().clip != clip;
 }
 
-void Animator::enter(const AnimatorController::State& state) {
+void Animator::enter(const AnimatorController::State& state, float blendSeconds) {
     state_ = &state;
     time_ = 0.f;
-    if (state.clip) {
-        state.clip->fireEvents(object(), -1.f, 0.f);
-        state.clip->sample(object(), 0.f);
-    }
+    blendSeconds_ = state.clip ? blendSeconds : 0.f;
+    blendTime_ = 0.f;
+    blendFrom_.clear();
+    if (!state.clip)
+        return;
+    if (blendSeconds_ > 0.f)
+        blendFrom_ = state.clip->capture(object());
+    state.clip->fireEvents(object(), -1.f, 0.f);
+    pose(*state.clip, 0.f);
+}
+
+void Animator::pose(const AnimationClip& clip, float t) {
+    if (blendSeconds_ <= 0.f || blendTime_ >= blendSeconds_)
+        return clip.sample(object(), t);
+    clip.sample(object(), t, blendFrom_, blendTime_ / blendSeconds_);
+}
+
+float Animator::stateSpeed() const {
+    const float base = speed * state_->speed;
+    if (state_->speedParameter.empty())
+        return base;
+    return base * getFloat(state_->speedParameter);
 }
 
 void Animator::update() {
@@ -57,7 +75,8 @@ void Animator::step(float dt) {
         return;
     takeTransition();
     const float before = time_;
-    time_ += dt * speed * state_->speed;
+    time_ += dt * stateSpeed();
+    blendTime_ += dt;
     if (const auto& c = state_->clip) {
         const float length = c->length;
         if (state_->loop && length > 0) {
@@ -66,10 +85,10 @@ void Animator::step(float dt) {
             c->fireEvents(object(), from, std::min(to, length));
             if (to > length)
                 c->fireEvents(object(), -1.f, to - length);
-            c->sample(object(), std::fmod(time_, length));
+            pose(*c, std::fmod(time_, length));
         } else {
             c->fireEvents(object(), before, time_);
-            c->sample(object(), std::min(time_, length));
+            pose(*c, std::min(time_, length));
         }
     }
     takeTransition();
@@ -77,9 +96,7 @@ void Animator::step(float dt) {
 
 bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
     for (const auto& c : t.conditions) {
-        auto it = values_.find(c.parameter);
-        const bool v = it != values_.end() && it->second;
-        if (v != c.value)
+        if (!c.holds(getFloat(c.parameter)))
             return false;
     }
     if (t.exitTime)
@@ -91,7 +108,7 @@ void Animator::consumeTriggers(const AnimatorController::Transition& t) {
     for (const auto& c : t.conditions) {
         const auto* p = active().parameter(c.parameter);
         if (p && p->type == AnimatorController::ParameterType::Trigger)
-            values_[c.parameter] = false;
+            values_[c.parameter] = 0.f;
     }
 }
 
@@ -105,25 +122,33 @@ void Animator::takeTransition() {
             continue;
         consumeTriggers(t);
         if (const auto* next = active().state(t.to))
-            enter(*next);
+            enter(*next, t.duration);
         return;
     }
 }
 
 void Animator::setBool(const std::string& name, bool value) {
-    values_[name] = value;
+    values_[name] = value ? 1.f : 0.f;
 }
 
 bool Animator::getBool(const std::string& name) const {
-    auto it = values_.find(name);
-    return it != values_.end() && it->second;
+    return getFloat(name) != 0.f;
 }
 
 void Animator::setTrigger(const std::string& name) {
-    values_[name] = true;
+    values_[name] = 1.f;
 }
 void Animator::resetTrigger(const std::string& name) {
-    values_[name] = false;
+    values_[name] = 0.f;
+}
+
+void Animator::setFloat(const std::string& name, float value) {
+    values_[name] = value;
+}
+
+float Animator::getFloat(const std::string& name) const {
+    auto it = values_.find(name);
+    return it != values_.end() ? it->second : 0.f;
 }
 
 float Animator::currentStateLength(int /*layer*/) {

@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// Plays an animator controller on its object: named bool and trigger parameters switch states,
-// each state plays its clip and lasts its length. Enabling the animator starts it over in the
+// Plays an animator controller on its object: named bool, trigger and float parameters switch
+// states, each state plays its clip and lasts its length; a transition may blend the new clip in
+// from the pose the last one left. Enabling the animator starts it over in the
 // default state, so the length of a fade is known the moment its overlay is switched on. Runs in
 // scaled time, like everything else in play.
 class Animator : public Component {
@@ -32,6 +33,8 @@ class Animator : public Component {
     bool getBool(const std::string& name) const;
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);
+    void setFloat(const std::string& name, float value);
+    float getFloat(const std::string& name) const;
 
     // Seconds that the current state lasts; the layer is always 0 (one layer).
     float currentStateLength(int layer = 0);
@@ -43,7 +46,9 @@ class Animator : public Component {
   private:
     void restart();
     bool stale() const;
-    void enter(const AnimatorController::State& state);
+    void enter(const AnimatorController::State& state, float blendSeconds = 0.f);
+    float stateSpeed() const;
+    void pose(const AnimationClip& clip, float t);
     bool conditionsHold(const AnimatorController::Transition& t) const;
     void consumeTriggers(const AnimatorController::Transition& t);
     void takeTransition();
@@ -55,7 +60,10 @@ class Animator : public Component {
     std::shared_ptr<AnimatorController> playing_;  // the controller, or one made from `clip`
     const AnimatorController::State* state_ = nullptr;
     float time_ = 0.f;
-    std::map<std::string, bool, std::less<>> values_;
+    std::map<std::string, float, std::less<>> values_;
+    AnimationClip::Pose blendFrom_;  // the pose a blending transition started from
+    float blendSeconds_ = 0.f;
+    float blendTime_ = 0.f;
 };
 
 }  // namespace engine

@@ -7,6 +7,18 @@ float AnimatorController::State::lengthInSeconds() const {
     return speed > 0 ? base / speed : base;
 }
 
+bool AnimatorController::Condition::holds(float v) const {
+    switch (test) {
+        case Test::Greater:
+            return v > threshold;
+        case Test::Less:
+            return v < threshold;
+        case Test::Equals:
+            break;
+    }
+    return (v != 0.f) == value;
+}
+
 const AnimatorController::State* AnimatorController::state(const std::string& name) const {
     for (const auto& s : states) {
         if (s.name == name)
@@ -33,17 +45,26 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
     auto c = std::make_shared<AnimatorController>();
     for (const auto& p : d.value("parameters", nlohmann::json::array())) {
         const std::string type = p.value("type", std::string("bool"));
-        if (type != "bool" && type != "trigger") {
-            error = "parameter \"" + p.value("name", std::string()) + "\": type is bool or trigger";
+        const std::string name = p.value("name", std::string());
+        if (type == "float") {
+            c->parameters.push_back({name, ParameterType::Float, p.value("default", 0.f)});
+        } else if (type == "bool" || type == "trigger") {
+            c->parameters.push_back({name,
+                                     type == "bool" ? ParameterType::Bool : ParameterType::Trigger,
+                                     p.value("default", false) ? 1.f : 0.f});
+        } else {
+            error = "parameter \"" + name + "\": type is bool, trigger or float";
             return nullptr;
         }
-        c->parameters.push_back({p.value("name", std::string()),
-                                 type == "bool" ? ParameterType::Bool : ParameterType::Trigger,
-                                 p.value("default", false)});
     }
     for (const auto& s : d.value("states", nlohmann::json::array())) {
-        State state{s.value("name", std::string()), nullptr, s.value("length", 0.f),
-                    s.value("speed", 1.f), s.value("loop", false)};
+        State state{s.value("name", std::string()), nullptr,
+                    s.value("length", 0.f),         s.value("speed", 1.f),
+                    s.value("loop", false),         s.value("speedParameter", std::string())};
+        if (!state.speedParameter.empty() && !c->parameter(state.speedParameter)) {
+            error = "state \"" + state.name + "\": no parameter \"" + state.speedParameter + "\"";
+            return nullptr;
+        }
         if (s.contains("clip")) {
             state.clip = loadClip(s["clip"].get<std::string>(), error);
             if (!state.clip)
@@ -64,16 +85,29 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
         Transition tr{t.value("from", std::string("any")),
                       t.value("to", std::string()),
                       {},
-                      t.value("exitTime", false)};
+                      t.value("exitTime", false),
+                      t.value("duration", 0.f)};
         if (!c->state(tr.to) || (tr.from != "any" && !c->state(tr.from))) {
             error = "transition " + tr.from + " -> " + tr.to + " names a state that does not exist";
             return nullptr;
         }
         for (const auto& k : t.value("conditions", nlohmann::json::array())) {
             Condition cond{k.value("parameter", std::string()), k.value("value", true)};
-            if (!c->parameter(cond.parameter)) {
+            const Parameter* p = c->parameter(cond.parameter);
+            if (!p) {
                 error = "transition " + tr.from + " -> " + tr.to + ": no parameter \"" +
                         cond.parameter + "\"";
+                return nullptr;
+            }
+            if (k.contains("greater") || k.contains("less")) {
+                cond.test =
+                    k.contains("greater") ? Condition::Test::Greater : Condition::Test::Less;
+                cond.threshold = k.value(k.contains("greater") ? "greater" : "less", 0.f);
+            }
+            if ((p->type == ParameterType::Float) != (cond.test != Condition::Test::Equals)) {
+                error = "transition " + tr.from + " -> " + tr.to + ": \"" + cond.parameter +
+                        "\" is compared with " +
+                        (p->type == ParameterType::Float ? "\"greater\" or \"less\"" : "\"value\"");
                 return nullptr;
             }
             tr.conditions.push_back(cond);
@@ -87,7 +121,7 @@ std::shared_ptr<AnimatorController> AnimatorController::single(
     std::shared_ptr<AnimationClip> clip) {
     auto c = std::make_shared<AnimatorController>();
     const bool loop = clip && clip->loop;
-    c->states.push_back({"Default", std::move(clip), 0.f, 1.f, loop});
+    c->states.push_back({"Default", std::move(clip), 0.f, 1.f, loop, {}});
     c->defaultState = "Default";
     return c;
 }

@@ -100,6 +100,7 @@ bool InputDevices::handle(const SDL_Event& e) {
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             input_.clearSource(kGamepad);  // a pulled cable must not leave the gas held
+            pedals_.clear();
             return true;
         case SDL_SENSORUPDATE:
             if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) {
@@ -148,6 +149,12 @@ void InputDevices::controllerAxis(SDL_GameControllerAxis axis, Sint16 raw) {
         case SDL_CONTROLLER_AXIS_LEFTX:
             input_.setAxis(kGamepad, "Steer", v);
             break;
+        // The left stick also walks: up is "Gas", down "Brake", shared with the triggers.
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            pedals_[kStickUp] = std::max(-v, 0.f);
+            pedals_[kStickDown] = std::max(v, 0.f);
+            publishPedals();
+            break;
         case SDL_CONTROLLER_AXIS_RIGHTX:
             input_.setAxis(kGamepad, "Horizontal", v);
             break;
@@ -156,14 +163,26 @@ void InputDevices::controllerAxis(SDL_GameControllerAxis axis, Sint16 raw) {
             input_.setAxis(kGamepad, "Vertical", -v);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            input_.setAxis(kGamepad, "Gas", std::max(v, 0.f));
-            break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            input_.setAxis(kGamepad, "Brake", std::max(v, 0.f));
+            pedals_[axis] = std::max(v, 0.f);
+            publishPedals();
             break;
         default:
             break;
     }
+}
+
+// "Gas" and "Brake" are fed by a trigger each and by the left stick's halves: the one pressed
+// further counts.
+void InputDevices::publishPedals() {
+    auto held = [this](int control) {
+        auto it = pedals_.find(control);
+        return it == pedals_.end() ? 0.f : it->second;
+    };
+    input_.setAxis(kGamepad, "Gas",
+                   std::max(held(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), held(kStickUp)));
+    input_.setAxis(kGamepad, "Brake",
+                   std::max(held(SDL_CONTROLLER_AXIS_TRIGGERLEFT), held(kStickDown)));
 }
 
 void InputDevices::controllerButton(SDL_GameControllerButton button, bool down) {

@@ -52,6 +52,7 @@ class InputDevices : public EngineSystem {
     void refreshKeyAxis(const std::string& axis);
     void controllerAxis(SDL_GameControllerAxis axis, Sint16 raw);
     void controllerButton(SDL_GameControllerButton button, bool down);
+    void publishPedals();
     void publishTilt();
 
     Input& input_;
@@ -62,6 +63,10 @@ class InputDevices : public EngineSystem {
     float sensor_[3] = {0.f, -1.f, 0.f};
     float tiltDegrees_ = 0.f;
     std::map<std::string, float> dpad_;
+    // The triggers and the left stick's two halves, each as pressed now.
+    static constexpr int kStickUp = SDL_CONTROLLER_AXIS_MAX;
+    static constexpr int kStickDown = SDL_CONTROLLER_AXIS_MAX + 1;
+    std::map<int, float> pedals_;
 };
 
 // Makes the devices of the run a system and service of the engine; the app calls it once.

@@ -396,9 +396,10 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
     if (!overrides.is_array())
         return fail(at, "\"overrides\" must be an array");
     for (const auto& o : overrides) {
-        const bool named = o.is_object() && (!o.contains("object") || o["object"].is_string()) &&
-                           o.contains("component") && o["component"].is_string();
-        if (!named) {
+        const bool pathOk = o.is_object() && (!o.contains("object") || o["object"].is_string());
+        const bool named = pathOk && o.contains("component") && o["component"].is_string();
+        const bool pose = pathOk && !o.contains("component");
+        if (!named && !pose) {
             fail(at, "an override needs a \"component\" string and may name an \"object\" path");
             continue;
         }
@@ -409,6 +410,10 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
             here.object = at.object + "/" + path;
         if (!target) {
             fail(here, "override names an object the prefab does not have");
+            continue;
+        }
+        if (pose) {
+            overridePose(*target, o, here);
             continue;
         }
         const std::string type = o.value("component", std::string());
@@ -429,6 +434,18 @@ void SceneBuilder::applyOverrides(SceneObject& root, const Json& overrides,
         }
         readFields(*component, o["set"], scope, here, true);
     }
+}
+
+// An override without a component switches a part of the prefab on or off, or moves, turns or
+// sizes it: the gear a person wears, a thicker or slimmer body.
+void SceneBuilder::overridePose(SceneObject& target, const Json& o, const Location& at) {
+    static const std::set<std::string> keys = {"object",   "tag",   "active", "position",
+                                               "rotation", "scale", "comment"};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!keys.count(it.key()))
+            fail(at, fmt::format("unknown key \"{}\" in an override of an object", it.key()));
+    }
+    readPose(target, o, at);
 }
 
 void SceneBuilder::resolveReferences() {

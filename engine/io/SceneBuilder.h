@@ -75,6 +75,7 @@ class SceneBuilder {
                     const std::shared_ptr<Scope>& scope, const Location& at, bool isOverride);
     void applyOverrides(SceneObject& root, const nlohmann::json& overrides,
                         const std::shared_ptr<Scope>& scope, const Location& at);
+    void overridePose(SceneObject& target, const nlohmann::json& o, const Location& at);
     void resolveReferences();
     void fail(const Location& at, std::string message);
 

@@ -4,7 +4,10 @@
 #include <cassert>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsConvert.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
@@ -96,6 +99,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.removeSystem(this);
+    while (!placedJoints_.empty())
+        unplaceJoint(*placedJoints_.back());
+    for (ConfigurableJoint* j : joints_)
+        j->world_ = nullptr, j->member_ = false;
     while (!placed_.empty())
         unplace(*placed_.back());
     while (!placedBodies_.empty())
@@ -199,6 +206,7 @@ void PhysicsWorld::forget(Collider& c) {
 
 void PhysicsWorld::forget(RigidBody& b) {
     bodyDisabled(b);
+    unplaceJointsOf(b);
     for (Collider* c : std::vector<Collider*>(placed_)) {
         if (c->body_ == &b)
             unplace(*c);
@@ -206,6 +214,41 @@ void PhysicsWorld::forget(RigidBody& b) {
     if (b.inBullet_)
         unplaceBody(b);
     b.world_ = nullptr;
+}
+
+void PhysicsWorld::jointEnabled(ConfigurableJoint& j) {
+    if (j.member_)
+        return;
+    j.member_ = true;
+    j.world_ = this;
+    joints_.push_back(&j);
+    dirty_ = true;
+    flush();
+}
+
+// Bullet lets go of the joint at the next point where it is not stepping; the bodies it held
+// stay where they are.
+void PhysicsWorld::jointDisabled(ConfigurableJoint& j) {
+    if (!j.member_)
+        return;
+    j.member_ = false;
+    eraseOne(joints_, &j);
+    dirty_ = true;
+    flush();
+}
+
+void PhysicsWorld::jointChanged(ConfigurableJoint& j) {
+    if (j.inWorld())
+        j.framesTaken_ = false;
+    dirty_ = true;
+    flush();
+}
+
+void PhysicsWorld::forget(ConfigurableJoint& j) {
+    jointDisabled(j);
+    if (j.inWorld())
+        unplaceJoint(j);
+    j.world_ = nullptr;
 }
 
 void PhysicsWorld::purgePairsOf(std::uint64_t serial) {
@@ -224,6 +267,10 @@ void PhysicsWorld::sweepDead() {
     for (RigidBody* b : std::vector<RigidBody*>(bodies_)) {
         if (!b->alive())
             bodyDisabled(*b);
+    }
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints_)) {
+        if (!j->alive())
+            jointDisabled(*j);
     }
 }
 
@@ -271,6 +318,7 @@ void PhysicsWorld::flush() {
         if (b->compoundDirty_)
             rebuildCompound(*b);
     }
+    placeJoints();
 }
 
 void PhysicsWorld::place(Collider& c, RigidBody* owner) {
@@ -329,8 +377,10 @@ void PhysicsWorld::unplace(Collider& c) {
 }
 
 void PhysicsWorld::rebuildCompound(RigidBody& b) {
-    if (b.inBullet_)
+    if (b.inBullet_) {
+        unplaceJointsOf(b);  // Bullet must never solve a joint on a body outside its world
         world_->removeRigidBody(b.body_.get());
+    }
     auto compound = std::make_unique<btCompoundShape>();
     const glm::mat4 frame = bodyFrame(b);
     const glm::mat4 toBody = glm::inverse(frame);
@@ -364,6 +414,7 @@ void PhysicsWorld::placeBody(RigidBody& b) {
 }
 
 void PhysicsWorld::unplaceBody(RigidBody& b) {
+    unplaceJointsOf(b);
     if (b.inBullet_)
         world_->removeRigidBody(b.body_.get());
     b.inBullet_ = false;
@@ -371,6 +422,92 @@ void PhysicsWorld::unplaceBody(RigidBody& b) {
     eraseOne(placedBodies_, &b);
     b.body_->setCollisionShape(b.emptyShape_.get());
     b.compound_.reset();
+}
+
+// ---- joints -------------------------------------------------------------------------------------
+
+// A joint is in Bullet exactly while it is a member and both of its bodies are: a joint whose
+// connected body was wired but has gone holds nothing, rather than pinning its body to the world.
+bool PhysicsWorld::jointWanted(ConfigurableJoint& j) const {
+    if (!j.member_ || !j.alive())
+        return false;
+    auto placedHere = [](const RigidBody* b) { return b && b->member_ && b->inBullet_; };
+    if (!placedHere(j.ownBody()))
+        return false;
+    RigidBody* other = j.connectedBody.get();
+    if (j.connectedBody.wasSet() && !placedHere(other))
+        return false;
+    return other != j.ownBody();
+}
+
+void PhysicsWorld::placeJoints() {
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(placedJoints_)) {
+        const bool same = j->placedB_ == j->ownBody() && j->placedA_ == j->connectedBody.get();
+        if (!same || !j->framesTaken_ || !jointWanted(*j))
+            unplaceJoint(*j);
+    }
+    for (ConfigurableJoint* j : joints_) {
+        if (!j->inWorld() && jointWanted(*j))
+            placeJoint(*j);
+    }
+}
+
+namespace {
+
+// The joint's own frame in the world: at its anchor, its X along the hinge's axis.
+glm::mat4 jointPose(const ConfigurableJoint& j) {
+    const Transform& t = j.transform();
+    const glm::vec3 axis =
+        glm::length(j.axis) > 1e-6f ? glm::normalize(j.axis) : glm::vec3(1, 0, 0);
+    const glm::quat turn(glm::vec3(1, 0, 0), axis);
+    return glm::translate(glm::mat4(1.f), t.transformPoint(j.anchor)) *
+           glm::mat4_cast(t.rotation() * turn);
+}
+
+}  // namespace
+
+// Bullet's body A is the connected body (or its fixed world body), B the joint's own, so the
+// hinge's angle reads as the turn of this object against what it hangs on.
+void PhysicsWorld::placeJoint(ConfigurableJoint& j) {
+    RigidBody* own = j.ownBody();
+    RigidBody* other = j.connectedBody.get();
+    if (!j.framesTaken_ || j.framesFor_ != other) {
+        const glm::mat4 pose = jointPose(j);
+        j.frameOnB_ = glm::inverse(poseOf(own->transform())) * pose;
+        j.frameOnA_ = other ? glm::inverse(poseOf(other->transform())) * pose : pose;
+        j.framesTaken_ = true;
+        j.framesFor_ = other;
+    }
+    auto inBody = [](const RigidBody* b, const glm::mat4& onObject) {
+        return toBtTransform(b ? glm::translate(glm::mat4(1.f), -b->centerOfMass) * onObject
+                               : onObject);
+    };
+    btRigidBody& a = other ? other->bullet() : btTypedConstraint::getFixedBody();
+    j.constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(
+        a, own->bullet(), inBody(other, j.frameOnA_), inBody(own, j.frameOnB_), RO_XYZ);
+    j.applyLimits();
+    j.placedA_ = other;
+    j.placedB_ = own;
+    world_->addConstraint(j.constraint_.get(), !j.enableCollision);
+    placedJoints_.push_back(&j);
+}
+
+void PhysicsWorld::unplaceJoint(ConfigurableJoint& j) {
+    if (!j.constraint_)
+        return;
+    world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.placedA_ = nullptr;
+    j.placedB_ = nullptr;
+    eraseOne(placedJoints_, &j);
+    dirty_ = true;  // placed again once both bodies are back
+}
+
+void PhysicsWorld::unplaceJointsOf(RigidBody& b) {
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(placedJoints_)) {
+        if (j->touches(b))
+            unplaceJoint(*j);
+    }
 }
 
 void PhysicsWorld::addAction(btActionInterface* action) {
@@ -410,6 +547,9 @@ bool PhysicsWorld::pairTested(const btCollisionObject* a, const btCollisionObjec
     if (!sa.body && !sb.body)
         return false;
     if (sa.body == sb.body)
+        return false;
+    // Two bodies held by a joint meet only when the joint asks for it.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a))
         return false;
     if (sa.trigger || sb.trigger)
         return true;
@@ -480,8 +620,25 @@ void PhysicsWorld::syncBeforeStep() {
     }
 }
 
+namespace {
+
+int depthOf(const SceneObject& o) {
+    int depth = 0;
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+}  // namespace
+
+// Parents first: a body that hangs on a moving body (a chassis on its joint) is written after
+// the one that carries it, so neither looks moved by game code at the next step.
 void PhysicsWorld::syncAfterStep() {
-    for (RigidBody* b : placedBodies_) {
+    std::vector<RigidBody*> order(placedBodies_);
+    std::stable_sort(order.begin(), order.end(), [](const RigidBody* a, const RigidBody* b) {
+        return depthOf(a->object()) < depthOf(b->object());
+    });
+    for (RigidBody* b : order) {
         if (b->isKinematic)
             continue;
         const glm::mat4 object = toMat(b->bullet().getWorldTransform()) *
@@ -632,36 +789,46 @@ void PhysicsWorld::deliver(std::vector<Event>& events) {
 
 namespace {
 
-struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
-    ClosestHit(const btVector3& from, const btVector3& to, const RaycastOptions& options)
-        : ClosestRayResultCallback(from, to), options(options) {}
+// What a ray or a sweep may stop at: our colliders, triggers only when asked, never the ignored
+// body.
+bool solidFor(const btCollisionObject* o, const RaycastOptions& options) {
+    if (o->getUserIndex() == kStandaloneCollider) {
+        auto* c = static_cast<const Collider*>(o->getUserPointer());
+        if (c->isTrigger && !options.hitTriggers)
+            return false;
+        return !(options.ignoreBody && c->attachedRigidbody() == options.ignoreBody);
+    }
+    if (o->getUserIndex() == kBodyCompound)
+        return o->getUserPointer() != options.ignoreBody;
+    return false;
+}
+
+// The closest hit of a ray or a sweep among what it may stop at, with the compound child hit.
+template <class Closest, class Local>
+struct ClosestSolid : Closest {
+    ClosestSolid(const btVector3& from, const btVector3& to, const RaycastOptions& options)
+        : Closest(from, to), options(options) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kStandaloneCollider) {
-            auto* c = static_cast<const Collider*>(o->getUserPointer());
-            if (c->isTrigger && !options.hitTriggers)
-                return false;
-            if (options.ignoreBody && c->attachedRigidbody() == options.ignoreBody)
-                return false;
-        } else if (o->getUserIndex() == kBodyCompound) {
-            if (o->getUserPointer() == options.ignoreBody)
-                return false;
-        } else {
+        if (!solidFor(o, options))
             return false;
-        }
-        return ClosestRayResultCallback::needsCollision(proxy);
+        return Closest::needsCollision(proxy);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
+    btScalar addSingleResult(Local& r, bool normalInWorldSpace) override {
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        return Closest::addSingleResult(r, normalInWorldSpace);
     }
 
     const RaycastOptions& options;
     int childIndex = -1;
 };
+
+using ClosestHit =
+    ClosestSolid<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using ClosestSweep = ClosestSolid<btCollisionWorld::ClosestConvexResultCallback,
+                                  btCollisionWorld::LocalConvexResult>;
 
 }  // namespace
 
@@ -679,6 +846,25 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.normal = toGlm(callback.m_hitNormalWorld);
     hit.distance = callback.m_closestHitFraction * maxDistance;
     hit.collider = colliderAt(callback.m_collisionObject, callback.childIndex);
+    return true;
+}
+
+bool PhysicsWorld::sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
+                         SweepHit& hit, const RaycastOptions& options) {
+    flush();
+    hit = SweepHit{};
+    if (from == to)
+        return false;
+    const btTransform start(btQuaternion::getIdentity(), toBt(from));
+    const btTransform end(btQuaternion::getIdentity(), toBt(to));
+    ClosestSweep callback(start.getOrigin(), end.getOrigin(), options);
+    world_->convexSweepTest(&shape, start, end, callback, 0.f);
+    if (!callback.hasHit())
+        return false;
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
+    hit.fraction = callback.m_closestHitFraction;
+    hit.collider = colliderAt(callback.m_hitCollisionObject, callback.childIndex);
     return true;
 }
 

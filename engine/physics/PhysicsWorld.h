@@ -16,16 +16,27 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btActionInterface;
+class btConvexShape;
 
 namespace engine {
 
 class Collider;
+class ConfigurableJoint;
 class RigidBody;
 
 struct RaycastHit {
     glm::vec3 point{0.f};
     glm::vec3 normal{0.f, 1.f, 0.f};
     float distance = 0.f;
+    Collider* collider = nullptr;
+};
+
+// Where a shape swept along a line first touches something. `fraction` is the share of the way
+// that can be travelled; the normal points from what was hit towards the swept shape.
+struct SweepHit {
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    float fraction = 1.f;
     Collider* collider = nullptr;
 };
 
@@ -53,6 +64,10 @@ class PhysicsWorld : public EngineSystem {
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, const RaycastOptions& options = {});
+    // Sweeps an upright convex shape (a walker's capsule) from one place to another, past
+    // trigger volumes and the ignored body.
+    bool sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
+               SweepHit& hit, const RaycastOptions& options = {});
 
     // Things that act inside each Bullet step (vehicles).
     void addAction(btActionInterface* action);
@@ -73,6 +88,10 @@ class PhysicsWorld : public EngineSystem {
     void bodyChanged(RigidBody& b);
     void forget(Collider& c);
     void forget(RigidBody& b);
+    void jointEnabled(ConfigurableJoint& j);
+    void jointDisabled(ConfigurableJoint& j);
+    void jointChanged(ConfigurableJoint& j);
+    void forget(ConfigurableJoint& j);
 
     // The contact rules: which pairs Bullet tests at all.
     bool pairTested(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -93,6 +112,11 @@ class PhysicsWorld : public EngineSystem {
     void placeBody(RigidBody& b);
     void unplaceBody(RigidBody& b);
     void rebuildCompound(RigidBody& b);
+    void placeJoints();
+    bool jointWanted(ConfigurableJoint& j) const;
+    void placeJoint(ConfigurableJoint& j);
+    void unplaceJoint(ConfigurableJoint& j);
+    void unplaceJointsOf(RigidBody& b);
     RigidBody* ownerOf(const Collider& c) const;
     void syncBeforeStep();
     void syncAfterStep();
@@ -112,6 +136,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> placed_;     // in Bullet
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> placedBodies_;
+    std::vector<ConfigurableJoint*> joints_;  // members: enabled and active
+    std::vector<ConfigurableJoint*> placedJoints_;
     std::vector<btActionInterface*> pendingActionRemovals_;
     std::map<PairKey, Pair> pairs_;
     std::uint64_t nextSerial_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/testing/ScenarioProbe.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void ScenarioProbe::describe(ClassBuilder<ScenarioProbe>& c) {
     c.method("RingAfter", &ScenarioProbe::RingAfter, "Ring once after N scaled seconds");
     c.method("Ring", &ScenarioProbe::Ring);
     c.method("WritePref", &ScenarioProbe::WritePref);
+    c.method("SetTimeScale", &ScenarioProbe::SetTimeScale, "Freeze (0.0001) or run (1) play");
     c.routine("CountUp", &ScenarioProbe::CountUp);
 }
 
@@ -44,6 +46,10 @@ void ScenarioProbe::RingAfter(float seconds) {
 void ScenarioProbe::Ring() {
     Log::info("**** probe rang ****");
     Prefs::setInt(prefKey, Prefs::getInt(prefKey) + 1);
+}
+
+void ScenarioProbe::SetTimeScale(float scale) {
+    Engine::current().time().setTimeScale(scale);
 }
 
 void ScenarioProbe::WritePref(int value) {

@@ -21,6 +21,8 @@ class ScenarioProbe : public Component {
     void RingAfter(float seconds);
     void Ring();
     void WritePref(int value);
+    // Play frozen (0.0001) or running (1), as the game's dialogs set it.
+    void SetTimeScale(float scale);
 
     static void describe(ClassBuilder<ScenarioProbe>& c);
 

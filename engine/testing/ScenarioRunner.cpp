@@ -124,6 +124,17 @@ bool ScenarioRunner::Context::runUntil(const std::function<bool()>& done, double
     return done();
 }
 
+std::string ScenarioRunner::Context::waitFor(const Json& check, double timeoutSeconds) {
+    std::string last;
+    const bool held = runUntil(
+        [&] {
+            last = runner_.check(check, *this);
+            return last.empty();
+        },
+        timeoutSeconds);
+    return held ? "" : fmt::format("still not so after {} s: {}", timeoutSeconds, last);
+}
+
 SceneObject* ScenarioRunner::Context::find(const std::string& path) const {
     return engine_.scenes().find(path);
 }
@@ -257,32 +268,41 @@ std::string stepCall(const Json& s, ScenarioRunner::Context& ctx) {
     return {};
 }
 
-std::string holdAxes(const Json& axes, double seconds, ScenarioRunner::Context& ctx) {
+// Held for "seconds", or, as a player does, until what they watch for ("until", any check, within
+// "timeout") and then "reaction" seconds more before letting go.
+std::string holdAxes(const Json& axes, const Json& s, ScenarioRunner::Context& ctx) {
     Input& input = ctx.engine().input();
     for (auto it = axes.begin(); it != axes.end(); ++it) {
         if (!it.value().is_number())
             return fmt::format("axis \"{}\" needs a number", it.key());
         input.setAxis("scenario", it.key(), it.value().get<float>());
     }
-    ctx.runSeconds(seconds);
+    std::string reason;
+    if (s.contains("until")) {
+        reason = ctx.waitFor(s["until"], s.value("timeout", 10.0));
+        if (reason.empty())
+            ctx.runSeconds(s.value("reaction", 0.25));
+    } else {
+        ctx.runSeconds(s.value("seconds", 0.0));
+    }
     input.clearSource("scenario");
-    return {};
+    return reason;
 }
 
 std::string stepHold(const Json& s, ScenarioRunner::Context& ctx) {
     const Json& h = s["hold"];
     if (!h.is_object() || !h.contains("axis") || !h.contains("value")) {
-        return "\"hold\" takes { \"axis\": name, \"value\": -1..1 } and \"seconds\"";
+        return "\"hold\" takes { \"axis\": name, \"value\": -1..1 } and \"seconds\" or \"until\"";
     }
     Json axes;
     axes[h["axis"].get<std::string>()] = h["value"];
-    return holdAxes(axes, s.value("seconds", 0.0), ctx);
+    return holdAxes(axes, s, ctx);
 }
 
 std::string stepHoldAxes(const Json& s, ScenarioRunner::Context& ctx) {
     if (!s["holdAxes"].is_object())
         return "\"holdAxes\" takes { axis: value, ... }";
-    return holdAxes(s["holdAxes"], s.value("seconds", 0.0), ctx);
+    return holdAxes(s["holdAxes"], s, ctx);
 }
 
 std::string stepBack(const Json&, ScenarioRunner::Context& ctx) {
@@ -667,17 +687,8 @@ std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
 std::string ScenarioRunner::dispatchStep(const Json& step, Context& ctx) {
     if (step.contains("expect"))
         return check(step["expect"], ctx);
-    if (step.contains("waitFor")) {
-        const double timeout = step.value("timeout", 10.0);
-        std::string last;
-        const bool held = ctx.runUntil(
-            [&] {
-                last = check(step["waitFor"], ctx);
-                return last.empty();
-            },
-            timeout);
-        return held ? "" : fmt::format("still not so after {} s: {}", timeout, last);
-    }
+    if (step.contains("waitFor"))
+        return ctx.waitFor(step["waitFor"], step.value("timeout", 10.0));
     for (auto it = step.begin(); it != step.end(); ++it) {
         auto found = steps().find(it.key());
         if (found != steps().end())
@@ -701,7 +712,7 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     // A scenario that plays another one, so a demo and a test can share one playthrough.
     if (doc->contains("play"))
         return playOther(file, (*doc)["play"].get<std::string>(), fail);
-    if (doc->contains("frameTime"))
+    if (doc->contains("frameTime") && !options_.frameTimeFixed)
         options_.frameTime = (*doc)["frameTime"].get<double>();
     for (const auto& folder : doc->value("sceneFolders", Json::array())) {
         engine_.scenes().addSearchFolder(file.parent_path() / folder.get<std::string>());

@@ -31,6 +31,8 @@ class ScenarioRunner {
     struct Options {
         double frameTime = 1.0 / 60.0;
         bool verbose = false;
+        // The frame time was asked for (the command line): it wins over a scenario's own.
+        bool frameTimeFixed = false;
     };
 
     // What a step can do: run the game and look at it.
@@ -43,6 +45,9 @@ class ScenarioRunner {
         double frameTime() const;
         // Runs frames until `done` holds or the timeout of real seconds passes; false on timeout.
         bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+        // Runs frames until the check (as in "waitFor") holds: empty, or why it still does not
+        // after the timeout.
+        std::string waitFor(const nlohmann::json& check, double timeoutSeconds);
         SceneObject* find(const std::string& path) const;
         Component* findComponent(const std::string& path, const std::string& className) const;
         std::size_t stepLogStart() const;

@@ -61,10 +61,27 @@ void ChaseCamera::lateUpdate() {
     follow(Engine::current().time().deltaTime());
 }
 
+// Where a lazy camera swings to, and how much of the usual turn it makes: towards where the
+// target goes, by the share of that way which points away from the view, while it moves at a
+// walk or faster.
+float ChaseCamera::turnShare(const glm::vec3& at, float& wantedYaw, float dt) const {
+    if (!lazyTurn)
+        return 1.f;
+    glm::vec3 moved = at - lastAt_;
+    moved.y = 0.f;
+    if (dt <= 0.f || glm::length(moved) / dt < 0.3f)
+        return 0.f;
+    wantedYaw = yawOf(moved);
+    return std::max(0.f, std::cos(wantedYaw - yaw_));
+}
+
 void ChaseCamera::follow(float dt) {
     const Transform& target = playerVehicle->transform();
     const glm::vec3 at = target.position();
-    yaw_ = approachAngle(yaw_, yawOf(target.forward()), std::min(1.f, rotationDamping * dt));
+    float wanted = yawOf(target.forward());
+    const float rate = rotationDamping * turnShare(at, wanted, dt);
+    yaw_ = approachAngle(yaw_, wanted, std::min(1.f, rate * dt));
+    lastAt_ = at;
     height_ += (at.y + height - height_) * std::min(1.f, heightDamping * dt);
 
     glm::vec3 pos = at - glm::vec3(std::sin(yaw_), 0.f, std::cos(yaw_)) * distance;
@@ -88,6 +105,8 @@ void ChaseCamera::describe(ClassBuilder<ChaseCamera>& c) {
     c.field("heightDamping", &ChaseCamera::heightDamping, "How fast the height follows");
     c.field("rotationDamping", &ChaseCamera::rotationDamping, "How fast the turn follows");
     c.field("clearance", &ChaseCamera::clearance, "Metres kept clear of the vehicle's bounds");
+    c.field("lazyTurn", &ChaseCamera::lazyTurn,
+            "Swing behind only while the target walks away from the view (walkers)");
     c.method("SetPlayerVehicle", &ChaseCamera::SetPlayerVehicle, "Follow this vehicle now");
 }
 

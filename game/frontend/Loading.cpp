@@ -19,6 +19,11 @@ void Loading::LoadScene(std::string sceneName) {
     startRoutine(LoadSceneWithProgress(std::move(sceneName)), "LoadSceneWithProgress");
 }
 
+// Five degrees a frame at 60 frames a second, in real time: a slow phone spins it as fast.
+float Loading::spinStep() {
+    return kSpinPerFrameAt60 * 60.f * engine::gameTime().unscaledDeltaTime();
+}
+
 engine::Routine Loading::LoadSceneWithProgress(std::string sceneName) {
     co_await engine::WaitSeconds{1.f};
     ao = engine::scenes().loadSceneAsync(sceneName);
@@ -26,9 +31,8 @@ engine::Routine Loading::LoadSceneWithProgress(std::string sceneName) {
     while (!ao->isDone()) {
         if (engine::Image* fill = loadFillImage.get())
             fill->setFillAmount(ao->progress());
-        // Per frame, not per second: the spinner turns faster on a faster phone.
         if (engine::SceneObject* circle = loadingCircle.get())
-            circle->transform().rotate({0.f, 0.f, 5.f});
+            circle->transform().rotate({0.f, 0.f, spinStep()});
         if (ao->progress() >= 0.9f)
             ao->allowSceneActivation = true;
         co_await engine::NextFrame{};

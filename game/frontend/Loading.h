@@ -25,6 +25,8 @@ class Loading : public engine::Component {
     static void describe(engine::ClassBuilder<Loading>& c);
 
   private:
+    static constexpr float kSpinPerFrameAt60 = 5.f;
+    static float spinStep();
     engine::Routine LoadSceneWithProgress(std::string sceneName);
 
     std::shared_ptr<engine::AsyncLoad> ao;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/EventManager.h"
+#include "game/machines/MachineControl.h"
 #include "game/machines/MachineJoints.h"
 
 namespace game {
@@ -25,6 +26,8 @@ void Dumper::describe(engine::ClassBuilder<Dumper>& c) {
     c.field("dumperControls", &Dumper::dumperControls);
     c.field("itemCount", &Dumper::itemCount);
     c.field("destCount", &Dumper::destCount);
+    c.field("rate_Arm", &Dumper::rate_Arm, "Top rate, degrees a frame at 60 fps");
+    c.field("rate_body", &Dumper::rate_body, "Top rate, degrees a frame at 60 fps");
     c.routine("LevelEndCoroutine", &Dumper::LevelEndCoroutine);
 }
 
@@ -32,8 +35,11 @@ void Dumper::describe(engine::ClassBuilder<Dumper>& c) {
 void Dumper::update() {
     if (!arm || !body)
         return;
-    RotateX(arm->transform(), MachineJoints::frameStep("Horizontal1"), angle_ArmMax, angle_ArmMin);
-    RotateX(body->transform(), MachineJoints::frameStep("Vertical1"), angle_bodyMax, angle_bodyMin);
+    using About = HydraulicJoint::About;
+    const MachineInput in = MachineControl::inputFor(object());
+    armDrive.turn(arm->transform(), About::X, in.horizontal1, rate_Arm, angle_ArmMin, angle_ArmMax);
+    bodyDrive.turn(body->transform(), About::X, in.vertical1, rate_body, angle_bodyMin,
+                   angle_bodyMax);
 }
 
 void Dumper::RotateX(engine::Transform& joint, float rot, float maxAngle, float minAngle) {

@@ -6,12 +6,14 @@
 #include "engine/component/Component.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneObject.h"
+#include "game/machines/HydraulicJoint.h"
 
 namespace game {
 
-// The dumper: the two machine axes tilt its arm and its body, and its load volume counts the
-// items put into it. A full load either ends the level after an end-camera shot or releases the
-// machine towards its next destination.
+// The dumper: while it is the machine in control, the two machine axes tilt its arm and its
+// body; its load volume counts the items put into it whatever machine is in control. A full load
+// either ends the level after an end-camera shot or releases the machine towards its next
+// destination.
 class Dumper : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> arm;
@@ -29,6 +31,9 @@ class Dumper : public engine::Component {
     engine::Ref<engine::SceneObject> dumperControls;
     int itemCount = 0;
     int destCount = 0;
+    // Top rates at full deflection, in degrees a frame at 60 frames a second.
+    float rate_Arm = 1.f;
+    float rate_body = 1.f;
 
     // Seconds of the closing shot before the level counts as complete.
     static constexpr float kEndShotSeconds = 5.f;
@@ -44,6 +49,8 @@ class Dumper : public engine::Component {
   private:
     void loadComplete();
     void releaseToNextDestination();
+
+    HydraulicJoint armDrive, bodyDrive;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/vehicle/VehicleController.h"
 #include "game/course/TextureOffsetChagne.h"
+#include "game/machines/MachineControl.h"
 #include "game/machines/MachineJoints.h"
 
 namespace game {
@@ -17,6 +18,10 @@ void Excavator::describe(engine::ClassBuilder<Excavator>& c) {
     c.field("angle_body", &Excavator::angle_body, "Limit in degrees either way");
     c.field("angle_upperArm", &Excavator::angle_upperArm, "Limit in degrees either way");
     c.field("Tyres", &Excavator::Tyres, "Tyres with a TextureOffsetChagne each");
+    c.field("rate_lowerArm", &Excavator::rate_lowerArm, "Top rate, degrees a frame at 60 fps");
+    c.field("rate_middelArm", &Excavator::rate_middelArm, "Top rate, degrees a frame at 60 fps");
+    c.field("rate_body", &Excavator::rate_body, "Top rate, degrees a frame at 60 fps");
+    c.field("rate_upperArm", &Excavator::rate_upperArm, "Top rate, degrees a frame at 60 fps");
     c.field("isRotating", &Excavator::isRotating, "Tyre scrolling is on");
     c.method("RotateTyres", &Excavator::RotateTyres, "Switch the tyre scrolling");
 }
@@ -26,18 +31,20 @@ void Excavator::awake() {
 }
 
 void Excavator::update() {
-    turnX(lowerArm, "Horizontal", angle_lowerArm);
-    turnX(middelArm, "Vertical", angle_middelArm);
-    if (body)
-        RotateY(body->transform(), MachineJoints::frameStep("Horizontal1"), angle_body);
-    turnX(upperArm, "Vertical1", angle_upperArm);
+    using About = HydraulicJoint::About;
+    const MachineInput in = MachineControl::inputFor(object());
+    turn(lowerArm, lowerArmDrive, About::X, in.horizontal, rate_lowerArm, angle_lowerArm);
+    turn(middelArm, middelArmDrive, About::X, in.vertical, rate_middelArm, angle_middelArm);
+    turn(body, bodyDrive, About::Y, in.horizontal1, rate_body, angle_body);
+    turn(upperArm, upperArmDrive, About::X, in.vertical1, rate_upperArm, angle_upperArm);
     switchTyres();
 }
 
-void Excavator::turnX(const engine::Ref<engine::SceneObject>& joint, const char* axis,
-                      float limit) {
+// An unset joint is skipped; a set one is written every frame, so its angle is always clamped.
+void Excavator::turn(const engine::Ref<engine::SceneObject>& joint, HydraulicJoint& drive,
+                     HydraulicJoint::About about, float held, float rate, float limit) {
     if (joint)
-        RotateX(joint->transform(), MachineJoints::frameStep(axis), limit);
+        drive.turn(joint->transform(), about, held, rate, -limit, limit);
 }
 
 void Excavator::RotateX(engine::Transform& arm, float rot, float maxAngle) {

@@ -5,6 +5,7 @@
 #include "engine/component/Component.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneObject.h"
+#include "game/machines/HydraulicJoint.h"
 
 namespace engine {
 class VehicleController;
@@ -12,8 +13,9 @@ class VehicleController;
 
 namespace game {
 
-// The excavator's arm and turret, worked from the four machine axes once the detector has parked
-// it, and its tyre textures, which scroll while it rolls.
+// The excavator's arm and turret, worked from the four machine axes while it is the machine in
+// control (the operating spot hands control to it), and its tyre textures, which scroll while it
+// rolls.
 class Excavator : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> lowerArm;
@@ -25,6 +27,11 @@ class Excavator : public engine::Component {
     float angle_body = 0.f;
     float angle_upperArm = 0.f;
     std::vector<engine::Ref<engine::SceneObject>> Tyres;
+    // Top rates at full deflection, in degrees a frame at 60 frames a second.
+    float rate_lowerArm = 1.f;
+    float rate_middelArm = 1.f;
+    float rate_body = 1.f;
+    float rate_upperArm = 1.f;
     engine::Ref<engine::VehicleController> carController;
     bool isRotating = false;
 
@@ -41,8 +48,11 @@ class Excavator : public engine::Component {
     static void describe(engine::ClassBuilder<Excavator>& c);
 
   private:
-    void turnX(const engine::Ref<engine::SceneObject>& joint, const char* axis, float limit);
+    static void turn(const engine::Ref<engine::SceneObject>& joint, HydraulicJoint& drive,
+                     HydraulicJoint::About about, float held, float rate, float limit);
     void switchTyres();
+
+    HydraulicJoint lowerArmDrive, middelArmDrive, bodyDrive, upperArmDrive;
 };
 
 }  // namespace game

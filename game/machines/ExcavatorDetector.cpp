@@ -2,11 +2,12 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/machines/MachineControl.h"
 
 namespace game {
 
 void ExcavatorDetector::describe(engine::ClassBuilder<ExcavatorDetector>& c) {
-    c.doc("Operating spot of the excavator: driving pad off, arm pads on, machine pinned.");
+    c.doc("Operating spot: driving pad off, arm pads on, machine pinned and in control.");
     c.field("carControls", &ExcavatorDetector::carControls, "On-screen driving controls");
     c.field("excavatorControls", &ExcavatorDetector::excavatorControls, "On-screen arm controls");
 }
@@ -21,6 +22,9 @@ void ExcavatorDetector::onTriggerEnter(engine::Collider& other) {
         excavatorControls->setActive(true);
     if (auto* body = machine.getComponent<engine::RigidBody>())
         body->setKinematic(true);
+    // The machine is the body that arrived, wherever on it the collider sits.
+    engine::RigidBody* body = other.attachedRigidbody();
+    MachineControl::handTo(body ? &body->object() : &machine);
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 
 namespace game {
 
-// At the excavator's operating spot: the machine arriving swaps the driving pad for the arm pads
-// and stands still while the arm works.
+// At the excavator's operating spot: the machine arriving swaps the driving pad for the arm pads,
+// stands still while the arm works and becomes the machine in control.
 class ExcavatorDetector : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> carControls;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
-#include "engine/input/Input.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/Transform.h"
+#include "game/core/GameConstants.h"
 
 namespace game {
 
@@ -23,12 +23,11 @@ float MachineJoints::signedAngle(float degrees) {
     return degrees > 180.f ? degrees - 360.f : degrees;
 }
 
-float MachineJoints::frameStep(std::string_view axis) {
-    return engine::Input::current().axis(axis);
-}
-
-float MachineJoints::timedStep(std::string_view axis, float rate) {
-    return engine::Input::current().axis(axis) * engine::gameTime().deltaTime() * rate;
+float MachineJoints::jointSeconds() {
+    const engine::Time& time = engine::gameTime();
+    if (time.timeScale() <= GameConstants::kFreezeTimeScale)
+        return 0.f;
+    return time.unscaledDeltaTime();
 }
 
 float MachineJoints::rotateX(engine::Transform& joint, float step, float minAngle, float maxAngle) {

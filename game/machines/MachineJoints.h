@@ -1,24 +1,26 @@
 #pragma once
 
-#include <string_view>
-
 namespace engine {
 class Transform;
 }
 
 namespace game {
 
-// How every machine turns and slides its joints from the four machine axes. Angles are read in
-// -180..180 so a joint stored at 350 is at -10, clamped to the joint's range and written back with
-// the untouched Euler components cleared (X and Y joints) or kept (Z joints).
+// How every machine turns and slides its joints. Angles are read in -180..180 so a joint stored
+// at 350 is at -10, clamped to the joint's range and written back with the untouched Euler
+// components cleared (X and Y joints) or kept (Z joints). The step comes from the joint's
+// HydraulicJoint, with the machine's input from MachineControl.
 struct MachineJoints {
     // 350 reads as -10; exactly 180 stays 180.
     static float signedAngle(float degrees);
 
-    // Per-frame step: the axis value in degrees a frame, whatever the frame time or time scale.
-    static float frameStep(std::string_view axis);
-    // Timed step: axis value x frame time (scaled) x rate.
-    static float timedStep(std::string_view axis, float rate);
+    // Designers give joint rates as degrees (or units) a frame at 60 frames a second; this is
+    // the same rate a second, so a slow phone moves the arm as far in a second as a fast one.
+    static constexpr float kDesignFrameRate = 60.f;
+    static float perSecond(float perFrameAt60) { return perFrameAt60 * kDesignFrameRate; }
+    // The time a joint moves in this frame: the frame's real length, so that slow motion does
+    // not slow the operator's hands; nothing while play is frozen behind a dialog.
+    static float jointSeconds();
 
     // Each returns the angle written.
     static float rotateX(engine::Transform& joint, float step, float minAngle, float maxAngle);

@@ -127,6 +127,53 @@ TEST_F(Anim, TriggersAndBoolsSwitchStatesAndClipEventsCallMethodsByName) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A walker's animator: its speed picks the state, the walk keeps pace with the feet, and each
+// change blends over a fifth of a second instead of snapping the legs.
+TEST_F(Anim, AFloatParameterSwitchesStatesThatBlendInAndKeepPace) {
+    std::string error;
+    auto controller = AnimatorController::fromJson(
+        parse(R"({
+          "parameters": [ { "name": "Speed", "type": "float" } ],
+          "states": [ { "name": "Idle", "clip": "idle", "loop": true },
+                      { "name": "Walk", "clip": "walk", "loop": true, "speed": 0.5, "speedParameter": "Speed" } ],
+          "transitions": [ { "from": "Idle", "to": "Walk", "duration": 0.2, "conditions": [ { "parameter": "Speed", "greater": 0.2 } ] },
+                           { "from": "Walk", "to": "Idle", "duration": 0.2, "conditions": [ { "parameter": "Speed", "less": 0.1 } ] } ] })"),
+        [](const std::string& path, std::string&) {
+            return path == "idle" ? clip(R"({ "length": 2, "loop": true, "curves": [
+                                        { "path": "Leg", "property": "rotation", "keys": [[0, 0, 0, 0], [2, 0, 0, 0]] } ] })")
+                                  : clip(R"({ "length": 1, "loop": true, "curves": [
+                                        { "path": "Leg", "property": "rotation", "keys": [[0, 40, 0, 0], [1, 40, 0, 0]] } ] })");
+        },
+        error);
+    ASSERT_TRUE(controller) << error;
+    auto& o = scenes().createObject("Walker");
+    auto& leg = scenes().createObject("Leg", &o);
+    auto* animator = o.addComponent<Animator>();
+    animator->controller = controller;
+    animator->onEnable();
+    auto legAngle = [&] { return glm::degrees(glm::angle(leg.transform().localRotation())); };
+
+    animator->setFloat("Speed", 0.15f);  // between the two thresholds: stays
+    animator->step(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->setFloat("Speed", 3.f);
+    animator->step(0.f);
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    EXPECT_NEAR(legAngle(), 0.f, 0.1f);
+    animator->step(0.1f);
+    EXPECT_NEAR(legAngle(), 20.f, 0.5f);                      // half way through the blend
+    EXPECT_NEAR(animator->currentStateTime(), 0.15f, 1e-4f);  // 0.1 s at 0.5 x 3
+    animator->step(0.1f);
+    EXPECT_NEAR(legAngle(), 40.f, 0.1f);
+
+    animator->setFloat("Speed", 0.f);
+    animator->step(0.05f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_NEAR(legAngle(), 30.f, 0.5f);
+    animator->step(0.2f);
+    EXPECT_NEAR(legAngle(), 0.f, 0.1f);
+}
+
 TEST_F(Anim, BadControllersNameWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({ "states": [] })", "at least one state"},
@@ -135,6 +182,15 @@ TEST_F(Anim, BadControllersNameWhatIsWrong) {
          "does not exist"},
         {R"({ "states": [ { "name": "A" } ], "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go" } ] } ] })",
          "no parameter \"Go\""},
+        {R"({ "parameters": [ { "name": "Speed", "type": "number" } ], "states": [ { "name": "A" } ] })",
+         "bool, trigger or float"},
+        {R"({ "parameters": [ { "name": "Speed", "type": "float" } ], "states": [ { "name": "A" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "Speed" } ] } ] })",
+         "\"Speed\" is compared with \"greater\" or \"less\""},
+        {R"({ "parameters": [ { "name": "Go", "type": "bool" } ], "states": [ { "name": "A" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go", "less": 1 } ] } ] })",
+         "\"Go\" is compared with \"value\""},
+        {R"({ "states": [ { "name": "A", "speedParameter": "Pace" } ] })", "no parameter \"Pace\""},
     };
     for (auto [text, says] : cases) {
         std::string error;

@@ -76,6 +76,8 @@ TEST_F(InputDevicesTest, ControllerSticksHaveADeadZoneAndTriggersArePedals) {
         {SDL_CONTROLLER_AXIS_RIGHTY, -32768, "Vertical", 1.f},  // pushed up
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Gas", 1.f},
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Brake", 1.f},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, "Gas", 1.f},  // the left stick walks
+        {SDL_CONTROLLER_AXIS_LEFTY, 32767, "Brake", 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +86,11 @@ TEST_F(InputDevicesTest, ControllerSticksHaveADeadZoneAndTriggersArePedals) {
         devices.handle(stickEvent(c.axis, 0));
         EXPECT_EQ(input().axis(c.name), 0.f);
     }
+    // A trigger and the stick on one pedal: letting go of one leaves the other's reading.
+    devices.handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    devices.handle(stickEvent(SDL_CONTROLLER_AXIS_LEFTY, -16000));
+    devices.handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+    EXPECT_NEAR(input().axis("Gas"), (16000 / 32767.f - 0.15f) / 0.85f, 1e-4f);
     devices.handle(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;

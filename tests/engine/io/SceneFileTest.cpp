@@ -118,6 +118,10 @@ TEST(SceneFile, PrefabInstancesOverridesReferencesAndCallsLoadAndBind) {
     EXPECT_EQ(excavator->getComponent<TestGauge>()->level, 4)
         << "a component added to the instance";
     EXPECT_FALSE(scenes().find("Digger")->activeSelf());
+    // An override of an object inside the instance: switched off and sized.
+    EXPECT_FALSE(scenes().find("Excavator/Wheel/Hub")->activeSelf());
+    EXPECT_EQ(scenes().find("Excavator/Wheel/Hub")->transform().localScale(), glm::vec3(2.f));
+    EXPECT_TRUE(scenes().find("Digger/Wheel/Hub")->activeSelf());
 
     TestMachine& button = machineAt("Canvas/Dig");
     EXPECT_FALSE(button.enabled());
@@ -192,6 +196,9 @@ TEST(SceneFile, EachKindOfErrorSaysWhatAndWhere) {
         {"override naming its object with a number",
          R"([ { "prefab": "prefabs/wheel", "overrides": [ { "object": 1, "component": "TestMachine", "set": {} } ] } ])",
          {R"(object "WheelRoot")", "override"}},
+        {"override of an object with a key it cannot set",
+         R"([ { "prefab": "prefabs/wheel", "overrides": [ { "object": "", "colour": "red" } ] } ])",
+         {R"(object "WheelRoot": unknown key "colour" in an override of an object)"}},
         {"children of an instance that are not a list",
          R"([ { "prefab": "prefabs/wheel", "children": { "name": "x" } } ])",
          {R"(object "WheelRoot": "children" must be an array)"}},

@@ -56,11 +56,32 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          R"(expected [0,350,0])"},
         {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
          R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
+        {R"([ { "hold": { "axis": "Vertical", "value": 1 }, "until": { "log": "never" }, "timeout": 0.5 } ])",
+         R"(still not so after 0.5 s: log line "never" was not written)"},
     };
     for (const auto& c : cases) {
         const std::string failure = run(c.steps);
         EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
     }
+}
+
+// A player holds the pad until they see what they wait for, and lets go a reaction time later.
+TEST_F(ScenarioRunnerTest, AHoldEndsOnWhatThePlayerSeesAndTheirReactionTime) {
+    const std::string failure = run(R"([
+        { "call": "Probe", "component": "ScenarioProbe", "method": "StartCounting" },
+        { "holdAxes": { "Vertical": 1, "Gas": 0.5 }, "until": { "text": "Canvas/Count", "equals": "2" },
+          "reaction": 0.5, "timeout": 5 },
+        { "expect": { "text": "Canvas/Count", "equals": "2" } } ])");
+    EXPECT_EQ(failure, "");
+    // The count shows 2 two seconds into the run, and the hold lasts half a second more.
+    EXPECT_NEAR(engine().time().realtimeSinceStartup(), 2.0 + 0.5, 1.5 / 60);
+    EXPECT_EQ(engine().input().axis("Vertical"), 0.f) << "let go after the hold";
+    EXPECT_EQ(engine().input().axis("Gas"), 0.f);
+
+    EXPECT_NE(
+        run(R"([ { "holdAxes": { "Vertical": 1 }, "until": { "log": "never" }, "timeout": 0.2 } ])"),
+        "");
+    EXPECT_EQ(engine().input().axis("Vertical"), 0.f) << "let go after a hold that timed out";
 }
 
 TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {

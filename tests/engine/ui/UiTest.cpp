@@ -13,6 +13,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WalkingStick.h"
 #include "engine/vehicle/SteeringWheel.h"
 
 using namespace engine;
@@ -186,6 +187,49 @@ TEST_F(Ui, AFingerTurnsTheSteeringWheelRoundItsCentre) {
     for (int i = 0; i < 120; ++i)
         engine.runFrame(1.0 / 60);
     EXPECT_FLOAT_EQ(engine.input().axis("Steer"), 0.f);
+}
+
+// The walking stick reads where the thumb is from its middle, out to the rim where the knob
+// stops; the screen's up is the stick's up, and letting go (or hiding it) reads 0 everywhere.
+TEST_F(Ui, AThumbOnTheWalkingStickGivesADirectionOnTheDrivingAxes) {
+    SceneObject& pad = element("Stick", {100, 400}, {240, 240});
+    SceneObject& knob = scenes().createObject("Knob", &pad);
+    auto* knobRect = knob.addComponent<RectTransform>();
+    knobRect->sizeDelta = {100, 100};  // centred: it may travel 70 px to the rim
+    auto* stick = pad.addComponent<WalkingStick>();
+    stick->knob.reset(&knob);
+    const glm::vec2 centre{220, 520};
+    struct Case {
+        glm::vec2 thumb;  // screen pixels from the middle, y down
+        float steer, gas, brake;
+        glm::vec2 knobAt;
+    } cases[] = {
+        {{0, 5}, 0, 0, 0, {0, 5}},      // inside the dead zone
+        {{0, -70}, 0, 1, 0, {0, -70}},  // up to the rim
+        {{300, 0}, 1, 0, 0, {70, 0}},   // far past the rim: the knob stays on it
+        {{50, 50}, 0.7071f, 0, 0.7071f, {49.5f, 49.5f}},
+        {{-35, 0}, -(0.5f - 0.12f) / 0.88f, 0, 0, {-35, 0}},  // half way: a slow walk
+    };
+    ui.pointerDown(1, centre);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.thumb.x << ", " << c.thumb.y);
+        ui.pointerMove(1, centre + c.thumb);
+        engine.runFrame(1.0 / 60);
+        EXPECT_NEAR(engine.input().axis("Steer"), c.steer, 1e-3f);
+        EXPECT_NEAR(engine.input().axis("Gas"), c.gas, 1e-3f);
+        EXPECT_NEAR(engine.input().axis("Brake"), c.brake, 1e-3f);
+        EXPECT_NEAR(glm::distance(knobRect->anchoredPosition, c.knobAt), 0.f, 0.1f);
+    }
+    ui.pointerUp(1, centre);
+    engine.runFrame(1.0 / 60);
+    EXPECT_EQ(engine.input().axis("Steer"), 0.f);
+    EXPECT_EQ(knobRect->anchoredPosition, glm::vec2(0.f));
+
+    ui.pointerDown(2, centre + glm::vec2(0, 70));
+    engine.runFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(engine.input().axis("Brake"), 1.f);
+    pad.setActive(false);
+    EXPECT_EQ(engine.input().axis("Brake"), 0.f);
 }
 
 TEST_F(Ui, FillAmountsClampToZeroToOne) {

@@ -115,13 +115,7 @@ TEST_F(VehicleTest, ControllerAndBodyCanBeRemovedWhileDriving) {
     SceneObject& car = spawnPickup();
     hold("Gas", 1.f);
     run(2.0);
-    // What a convoy does to a parked vehicle before it rides on the trailer.
-    car.getComponent<RigidBody>()->setKinematic(true);
-    controller(car).canControl = false;
-    scenes().destroy(controller(car));
-    scenes().destroy(*car.findChild("Colliders"));
-    scenes().destroy(*car.findChild("Wheel Colliders"));
-    scenes().destroy(*car.getComponent<RigidBody>());
+    stripForTheTrailer(car);
     run(0.5);
     const glm::vec3 at = car.transform().position();
     run(1.0);

@@ -27,6 +27,15 @@ class VehicleTest : public PhysicsTest {
         return *car.getComponent<VehicleController>();
     }
     void hold(const char* axis, float value) { engine.input().setAxis("test", axis, value); }
+    // What a convoy does to a parked vehicle before it rides on the trailer.
+    void stripForTheTrailer(SceneObject& car) {
+        car.getComponent<RigidBody>()->setKinematic(true);
+        controller(car).canControl = false;
+        scenes().destroy(controller(car));
+        scenes().destroy(*car.findChild("Colliders"));
+        scenes().destroy(*car.findChild("Wheel Colliders"));
+        scenes().destroy(*car.getComponent<RigidBody>());
+    }
     void letGo() { engine.input().clearSource("test"); }
 };
 

@@ -41,6 +41,21 @@ TEST_F(LoadingTest, TheBarWaitsOneSecondThenTheSpinnerTurnsEveryFrameUntilTheSwi
     EXPECT_GT(std::abs(spun), 0.f);
 }
 
+// Five degrees a frame at 60 frames a second is 300 a second: on a slow phone, 15 a frame at 20.
+TEST_F(LoadingTest, TheSpinnerTurnsAsFastOnASlowPhone) {
+    find("Loading").setActive(true);
+    runSeconds(1.0, 1.0 / 20);
+    auto angle = [&] {
+        return glm::degrees(
+            glm::eulerAngles(find("Loading/Spinner").transform().localRotation()).z);
+    };
+    ASSERT_EQ(scene(), "MainMenu");
+    const float before = angle();
+    runFrames(1, 1.0 / 20);
+    ASSERT_EQ(scene(), "MainMenu");
+    EXPECT_NEAR(angle() - before, 15.f, 1e-3f);
+}
+
 TEST_F(LoadingTest, ShowingThePanelAgainStartsNoSecondLoad) {
     find("Loading").setActive(true);
     runSeconds(0.5);

@@ -8,6 +8,7 @@
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/machines/Dumper.h"
+#include "game/machines/MachineControl.h"
 #include "game/machines/MachineJoints.h"
 #include "tests/support/GameTest.h"
 
@@ -88,6 +89,9 @@ class DumperTest : public testing_support::GameTest {
         runFrames(2);
     }
     bool active(const std::string& path) { return find(path).activeSelf(); }
+    float angleOf(const std::string& path) {
+        return MachineJoints::signedAngle(find(path).transform().localEulerAngles().x);
+    }
 
     CompletionEar ear;
 };
@@ -149,25 +153,21 @@ TEST_F(DumperTest, AFullLoadEndsTheLevelAfterFiveSecondsOfTheEndShot) {
     EXPECT_EQ(ear.heard, 1);
 }
 
-TEST_F(DumperTest, TheBodyTipsADegreeAFrameToMinusEightyAndTheArmStaysInItsRange) {
+TEST_F(DumperTest, InControlTheBodyTipsToMinusEightyAndTheArmStaysInItsRange) {
     load(false);
     engine::Input::current().setAxis("test", "Vertical1", -1.f);
     engine::Input::current().setAxis("test", "Horizontal1", 1.f);
-    runFrames(40);
-    EXPECT_NEAR(MachineJoints::signedAngle(find("Dumper/Body").transform().localEulerAngles().x),
-                -40.f, 1e-3f);
-    runFrames(40);
-    EXPECT_NEAR(MachineJoints::signedAngle(find("Dumper/Body").transform().localEulerAngles().x),
-                -80.f, 1e-3f);
-    runFrames(20);
-    EXPECT_NEAR(MachineJoints::signedAngle(find("Dumper/Body").transform().localEulerAngles().x),
-                -80.f, 1e-3f);
-    EXPECT_NEAR(MachineJoints::signedAngle(find("Dumper/Arm").transform().localEulerAngles().x),
-                0.f, 1e-3f);
+    runSeconds(0.5);
+    EXPECT_EQ(angleOf("Dumper/Body"), 0.f) << "not the machine in control";
+    MachineControl::handTo(&find("Dumper"));
+    runSeconds(0.5);
+    EXPECT_NEAR(angleOf("Dumper/Body"), -(30.f - 60.f * 0.075f), 0.05f) << "ramped to 60 a second";
+    runSeconds(1.5);
+    EXPECT_NEAR(angleOf("Dumper/Body"), -80.f, 1e-3f);
+    EXPECT_NEAR(angleOf("Dumper/Arm"), 0.f, 1e-3f);
     engine::Input::current().setAxis("test", "Horizontal1", -1.f);
-    runFrames(120);
-    EXPECT_NEAR(MachineJoints::signedAngle(find("Dumper/Arm").transform().localEulerAngles().x),
-                -90.f, 1e-2f);
+    runSeconds(2);
+    EXPECT_NEAR(angleOf("Dumper/Arm"), -90.f, 1e-2f);
 }
 
 }  // namespace

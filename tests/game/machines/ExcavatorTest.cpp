@@ -4,9 +4,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/GameConstants.h"
 #include "game/course/TextureOffsetChagne.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
+#include "game/machines/MachineControl.h"
 #include "game/machines/MachineJoints.h"
 #include "tests/support/GameTest.h"
 
@@ -75,25 +77,44 @@ class ExcavatorTest : public testing_support::GameTest {
     }
 };
 
-// One degree a frame at full deflection, however long the frame, up to the limit.
-TEST_F(ExcavatorTest, AHeldAxisTurnsADegreeAFrameUpToTheLimit) {
-    struct Case {
-        int frames;
-        double frameTime;
-        float expected;
-    };
-    for (const Case& c :
-         {Case{10, 1.0 / 60, 10.f}, Case{10, 1.0 / 20, 10.f}, Case{40, 1.0 / 60, 25.f}}) {
+// The designer's rate is degrees a frame at 60 frames a second (1 here): 60 degrees a second at
+// any frame rate, ramped like hydraulics, up to the limit.
+TEST_F(ExcavatorTest, AHeldAxisTurnsAtItsRateAtAnyFrameRateUpToTheLimit) {
+    MachineControl::handTo(&find("Excavator"));
+    for (double frameTime : {1.0 / 60, 1.0 / 30, 1.0 / 20}) {
         find("Excavator/Lower").transform().setLocalEulerAngles({0, 0, 0});
         hold("Horizontal", 1.f);
-        runFrames(c.frames, c.frameTime);
-        EXPECT_NEAR(signedX("Excavator/Lower"), c.expected, 1e-3f) << c.frames << " frames";
+        runSeconds(0.3, frameTime);
+        hold("Horizontal", 0.f);
+        runSeconds(0.3, frameTime);
+        EXPECT_NEAR(signedX("Excavator/Lower"), 18.f, 0.05f) << frameTime << " s frames";
     }
-    runFrames(20);
+    hold("Horizontal", 1.f);
+    runSeconds(1);
     EXPECT_NEAR(signedX("Excavator/Lower"), 25.f, 1e-3f);
     hold("Horizontal", -1.f);
-    runFrames(60);
+    runSeconds(1.5);
     EXPECT_NEAR(signedX("Excavator/Lower"), -25.f, 1e-3f);
+}
+
+// Level 1's bucket keys must not tip the parked dumper: only the machine in control answers.
+TEST_F(ExcavatorTest, OnlyTheMachineInControlAnswersItsAxesAndNothingMovesWhilePlayIsFrozen) {
+    hold("Horizontal", 1.f);
+    runSeconds(0.5);
+    EXPECT_EQ(signedX("Excavator/Lower"), 0.f) << "no machine in control";
+    MachineControl::handTo(&find("Excavator"));
+    runSeconds(0.2);
+    const float moving = signedX("Excavator/Lower");
+    EXPECT_GT(moving, 5.f);
+    engine().time().setTimeScale(GameConstants::kFreezeTimeScale);
+    runSeconds(0.5);
+    EXPECT_EQ(signedX("Excavator/Lower"), moving) << "behind a dialog";
+    engine().time().setTimeScale(1.f);
+    MachineControl::handTo(nullptr);
+    runSeconds(0.5);
+    const float stopped = signedX("Excavator/Lower");
+    runSeconds(0.5);
+    EXPECT_EQ(signedX("Excavator/Lower"), stopped) << "control handed to no machine";
 }
 
 TEST_F(ExcavatorTest, AJointStoredPastAHalfTurnIsReadAsNegativeAndClampedToItsLimit) {
@@ -105,11 +126,12 @@ TEST_F(ExcavatorTest, AJointStoredPastAHalfTurnIsReadAsNegativeAndClampedToItsLi
 }
 
 TEST_F(ExcavatorTest, LimitZeroPinsTheTurretAndMovingAJointClearsItsOtherAngles) {
+    MachineControl::handTo(&find("Excavator"));
     find("Excavator/Turret").transform().setLocalEulerAngles({0, 30, 0});
     find("Excavator/Lower").transform().setLocalEulerAngles({0, 15, 40});
     hold("Horizontal1", 1.f);
     hold("Horizontal", 1.f);
-    runFrames(30);
+    runSeconds(1);
     EXPECT_NEAR(MachineJoints::signedAngle(eulerOf("Excavator/Turret", 1)), 0.f, 1e-3f);
     EXPECT_NEAR(signedX("Excavator/Lower"), 25.f, 1e-3f);
     EXPECT_NEAR(MachineJoints::signedAngle(eulerOf("Excavator/Lower", 1)), 0.f, 1e-3f);
@@ -147,12 +169,13 @@ TEST_F(ExcavatorTest, TyresAreTouchedOnlyWhenTheRollingStateChanges) {
     EXPECT_FALSE(excavator().isRotating);
 }
 
-TEST_F(ExcavatorTest, ThePlayerDrivingIntoTheSpotSwapsControlsAndPinsTheMachine) {
+TEST_F(ExcavatorTest, ThePlayerDrivingIntoTheSpotSwapsControlsPinsTheMachineAndHandsItControl) {
     auto& crate = component<engine::RigidBody>("Crate");
     crate.setVelocity({-10.f, 0.f, 0.f});
     runSeconds(1.5);
     EXPECT_TRUE(find("Controls/Drive").activeSelf()) << "a rock is not the player";
     EXPECT_FALSE(find("Controls/Arm").activeSelf());
+    EXPECT_EQ(MachineControl::inControl(), nullptr);
 
     auto& rb = component<engine::RigidBody>("Excavator");
     rb.setVelocity({0.f, 0.f, 8.f});
@@ -160,6 +183,7 @@ TEST_F(ExcavatorTest, ThePlayerDrivingIntoTheSpotSwapsControlsAndPinsTheMachine)
     EXPECT_FALSE(find("Controls/Drive").activeSelf());
     EXPECT_TRUE(find("Controls/Arm").activeSelf());
     EXPECT_TRUE(rb.isKinematic);
+    EXPECT_EQ(MachineControl::inControl(), &find("Excavator"));
     const float z = find("Excavator").transform().position().z;
     runSeconds(0.5);
     EXPECT_NEAR(find("Excavator").transform().position().z, z, 1e-3f);

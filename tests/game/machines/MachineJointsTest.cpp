@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "engine/platform/Engine.h"
+#include "game/core/GameConstants.h"
 #include "game/machines/MachineJoints.h"
 #include "tests/support/GameTest.h"
 
@@ -47,15 +47,14 @@ TEST_F(MachineJointsTest, LinearJointsMoveOneComponentWithinTheirRange) {
     EXPECT_EQ(joint().localScale(), glm::vec3(1.f, 1.f, 3.f));
 }
 
-// A timed step follows the frame time and the time scale; a per-frame step ignores both.
-TEST_F(MachineJointsTest, TimedStepsFollowScaledTimeAndFrameStepsDoNot) {
-    engine::Input::current().setAxis("test", "Vertical", 0.5f);
+// Joints move in the frame's real time, whatever the time scale, and stand while play is frozen.
+TEST_F(MachineJointsTest, JointsMoveInRealTimeAndStandWhilePlayIsFrozen) {
     engine().time().setTimeScale(0.5f);
     runFrames(1, 0.1);
-    EXPECT_NEAR(MachineJoints::timedStep("Vertical", 10.f), 0.5f * 0.05f * 10.f, 1e-4f);
-    EXPECT_FLOAT_EQ(MachineJoints::frameStep("Vertical"), 0.5f);
-    engine::Input::current().clearSource("test");
-    EXPECT_EQ(MachineJoints::frameStep("Vertical"), 0.f);
+    EXPECT_FLOAT_EQ(MachineJoints::jointSeconds(), 0.1f);
+    engine().time().setTimeScale(GameConstants::kFreezeTimeScale);
+    runFrames(1, 0.1);
+    EXPECT_EQ(MachineJoints::jointSeconds(), 0.f);
 }
 
 }  // namespace
