@@ -59,11 +59,16 @@ for round in $(seq 1 "$rounds"); do
   text=$(query "$data" "SELECT value FROM prefs WHERE key = 'KillText'" 2>&1 || true)
   integrity=$(query "$data" "PRAGMA integrity_check" 2>&1 || true)
   problem=""
+  if [ "$completed" -eq 0 ] && [ ! -e "$data/prefs.db" ]; then
+    echo "kill test round $round: killed before the store was opened"
+    continue
+  fi
   if [ "$integrity" != "ok" ]; then
     problem="the store is damaged: $integrity"
   elif [ "$completed" -gt 0 ] && ! { [ "$stored" = "$completed" ] || [ "$stored" = "$(( completed + 1 ))" ]; }; then
     problem="$completed writes completed, the store holds KillWrites=$stored"
-  elif [ "$completed" -gt 0 ] && [ "$text" != "write $stored" ]; then
+  elif [ "$completed" -gt 0 ] && [ "$text" != "write $stored" ] && [ "$text" != "write $(( stored + 1 ))" ]; then
+    # One step writes KillText, then KillWrites, each its own write: a kill between them is fine.
     problem="KillText is \"$text\" beside KillWrites=$stored"
   elif ls "$data" | grep -q corrupt; then
     problem="the store was moved aside as damaged"
