@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -59,8 +60,11 @@ class Monkey {
             if (!targets.empty())
                 lastPressable = now();
             else if (now() - lastPressable > stuckSeconds_)
-                return fmt::format("stuck: nothing could be pressed for {:.0f} s in scene \"{}\"",
-                                   now() - lastPressable, engine_.scenes().activeSceneName());
+                return fmt::format(
+                    "stuck: nothing could be pressed for {:.0f} s in scene \"{}\" (time scale {}; "
+                    "on screen: {})",
+                    now() - lastPressable, engine_.scenes().activeSceneName(),
+                    engine_.time().timeScale(), onScreen());
             act(targets);
         }
         return {};
@@ -102,6 +106,23 @@ class Monkey {
         for (Slider* s : engine_.scenes().findAll<Slider>())
             consider(*s, true, [s](const UiLayout::Hit& hit) { return hit.slider == s; });
         return out;
+    }
+
+    // What a player would see: the screens shown and what lies on top in the middle.
+    std::string onScreen() {
+        UiLayout layout;
+        layout.build(engine_.scenes(), kScreen);
+        std::string shown;
+        for (Canvas* canvas : engine_.scenes().findAll<Canvas>()) {
+            for (std::size_t i = 0; i < canvas->object().childCount(); ++i) {
+                const SceneObject* child = canvas->object().child(i);
+                if (child->activeInHierarchy())
+                    shown += (shown.empty() ? "" : ", ") + child->path();
+            }
+        }
+        const UiLayout::Hit middle = layout.hitTest(kScreen * 0.5f);
+        return fmt::format("{}; in the middle: {}", shown.empty() ? "no screen" : shown,
+                           middle ? middle.object->path() : std::string("nothing"));
     }
 
     void act(const std::vector<Target>& targets) {
@@ -152,9 +173,15 @@ class Monkey {
         engine_.input().clearSource(kSource);
     }
 
+    // The first scene of the build runs once, at the start of the app (consent, splash), so only
+    // the scenes the game itself loads later are loaded at random.
     void loadRandomScene() {
+        // Frozen play (a dialog open) is left by the dialog's own buttons, which resume it; a load
+        // from under them would keep the freeze into a scene that never meant to have it.
         const auto& build = engine_.scenes().buildList();
-        const std::string scene = build[pick(build.size())];
+        if (build.size() < 2 || engine_.time().timeScale() < 1.f)
+            return;
+        const std::string scene = build[1 + pick(build.size() - 1)];
         if (scene == "Gameplay")
             Prefs::setInt("LevelNo", static_cast<int>(1 + pick(10)));
         note(fmt::format("load scene \"{}\" (level {})", scene, Prefs::getInt("LevelNo")));
@@ -165,9 +192,10 @@ class Monkey {
     void restartAfterQuit() {
         if (!engine_.quitRequested())
             return;
-        note("the game quit; starting it again");
+        // The player opens the game again; the start-up screens were seen at the first start.
+        note("the game quit; back to the menu as the game is opened again");
         engine_.clearQuitRequest();
-        engine_.scenes().loadScene(0);
+        engine_.scenes().loadScene(engine_.scenes().buildList().size() > 1 ? 1 : 0);
         ctx_.runFrames(2);
     }
 
