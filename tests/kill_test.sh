@@ -39,7 +39,7 @@ write_scenario() {  # write_scenario FILE SEED
 JSON
 }
 
-query() { sqlite3 -readonly "$1/prefs.db" "$2"; }
+query() { sqlite3 -readonly "$1/prefs.db" "$2" 2>/dev/null || true; }
 
 failures=0
 for round in $(seq 1 "$rounds"); do
@@ -55,9 +55,9 @@ for round in $(seq 1 "$rounds"); do
   # The step before a "done" line is a write; the last such write must be there, or the next.
   done_steps=$(grep -c '^step [0-9]* done$' "$log" || true)
   completed=$(( (done_steps + 1) / 2 ))
-  stored=$(query "$data" "SELECT value FROM prefs WHERE key = 'KillWrites'" 2>&1 || true)
-  text=$(query "$data" "SELECT value FROM prefs WHERE key = 'KillText'" 2>&1 || true)
-  integrity=$(query "$data" "PRAGMA integrity_check" 2>&1 || true)
+  stored=$(query "$data" "SELECT value FROM prefs WHERE key = 'KillWrites'")
+  text=$(query "$data" "SELECT value FROM prefs WHERE key = 'KillText'")
+  integrity=$(sqlite3 -readonly "$data/prefs.db" "PRAGMA integrity_check" 2>&1 || true)
   problem=""
   if [ "$completed" -eq 0 ] && [ ! -e "$data/prefs.db" ]; then
     echo "kill test round $round: killed before the store was opened"
