@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -58,9 +60,27 @@ std::string dataFolderProblem(const std::string& folder) {
 
 }  // namespace
 
+std::filesystem::path defaultAssetDir() {
+    namespace fs = std::filesystem;
+    auto hasContent = [](const fs::path& dir) {
+        std::error_code ec;
+        return fs::is_regular_file(dir / "settings" / "build.json", ec);
+    };
+    // An installed game keeps its content beside it (bin/../share/animal-park-builder), so it
+    // runs wherever it was installed to; a game run from its build tree uses the source's.
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path installed =
+            (fs::path(base) / PARKBUILDER_INSTALLED_ASSETS).lexically_normal();
+        SDL_free(base);
+        if (hasContent(installed))
+            return installed;
+    }
+    return PARKBUILDER_ASSET_DIR;
+}
+
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
     CommandLine cmd;
-    cmd.assetDir = PARKBUILDER_ASSET_DIR;
+    cmd.assetDir = defaultAssetDir();
     CLI::App cli{"Animal Park Builder: drive and operate construction machines to build a park."};
     cli.add_flag("--headless", cmd.headless,
                  "Run without a window, silent, with a fixed frame time, as fast as possible");
@@ -69,6 +89,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         ->check(CLI::ExistingFile);
     cli.add_option("--scene", cmd.scene, "Start in this scene instead of the first of the build")
         ->check(plainSceneName);
+    cli.add_option("--level", cmd.level,
+                   "Play this level (1-10) at once; the saved progress is left as it is")
+        ->check(CLI::Range(1, 10));
     cli.add_option("--frames", cmd.frames, "Run this many frames and exit")
         ->check(wholeNumber(1'000'000'000));
     auto* frameTime =
@@ -81,7 +104,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     cli.add_flag("--fresh-data", cmd.freshData, "Start from an empty preference store");
     cli.add_option("--screenshot", screenshot, "Save a PNG of the last frame");
     cli.add_option("--assets", assets, "Folder of the game's scenes and prefabs")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->default_str(cmd.assetDir.string());
     cli.add_flag("--check-scenes", cmd.checkScenes,
                  "Load every scene and prefab, report every error and exit");
     cli.add_flag("--describe-components", cmd.describeComponents,
@@ -103,6 +127,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         }
     }
     cmd.frameTimeGiven = frameTime->count() > 0;
+    if (cmd.level && ((cmd.scene && *cmd.scene != "Gameplay") || !scenario.empty())) {
+        std::fprintf(stderr,
+                     "--level starts the \"Gameplay\" scene: leave out --scene and "
+                     "--scenario\n");
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (cmd.level)
+        cmd.scene = "Gameplay";
     if (!scenario.empty())
         cmd.scenario = scenario;
     if (!dataDir.empty())

@@ -15,6 +15,8 @@ struct CommandLine {
     bool verbose = false;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::string> scene;
+    // --level N: the "Gameplay" scene with level N, for this run only.
+    std::optional<int> level;
     long frames = 0;
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;  // --frame-time was on the command line
@@ -23,6 +25,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     std::filesystem::path assetDir;
 };
+
+// Where the game's content is when --assets does not say: beside the installed game
+// (bin/../share/animal-park-builder) when it is there, otherwise the source tree it was built from.
+std::filesystem::path defaultAssetDir();
 
 // Parses argv. On a bad flag prints the reason and the usage to stderr and returns nothing;
 // on --help prints the usage and returns nothing with `exitCode` 0.

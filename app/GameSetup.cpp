@@ -15,9 +15,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/SaveProblemNotice.h"
+#include "engine/testing/ScenarioRunner.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
 #include "game/frontend/FrontendSetup.h"
+#include "game/storage/PrefKeys.h"
 
 namespace app {
 namespace {
@@ -53,6 +55,32 @@ bool installPreferences(const CommandLine& cmd, std::string& error) {
     return true;
 }
 
+// { "restart": true } or { "restart": "MainMenu" }: the game quits and starts again on the same
+// data folder, in the build's first scene or the one named. Everything of the old run goes; what
+// comes back is only what the preference store kept on disk.
+void registerRestartStep(engine::Engine& engine, std::optional<std::filesystem::path> dataDir) {
+    engine::ScenarioRunner::registerStep(
+        "restart", [&engine, dataDir](const nlohmann::json& s, engine::ScenarioRunner::Context&) {
+            if (!dataDir)
+                return std::string(
+                    "a restart needs --data-dir: a store in memory is gone with the run");
+            engine.scenes().unloadAll();
+            game::resetGameState();
+            engine::Prefs::install(nullptr);  // closes the store before it opens again
+            engine::Prefs::install(std::make_unique<engine::SqlitePreferenceStore>(*dataDir));
+            engine.input().reset();
+            std::string error;
+            if (!engine::installInputDevices(engine, error))
+                return error;
+            const std::string scene = s["restart"].is_string()
+                                          ? s["restart"].get<std::string>()
+                                          : engine.scenes().buildList().front();
+            return engine.scenes().loadSceneNow(scene)
+                       ? std::string()
+                       : fmt::format("the scene \"{}\" did not load after the restart", scene);
+        });
+}
+
 }  // namespace
 
 bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, std::string& error) {
@@ -65,11 +93,16 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
             return false;
         engine::installSaveProblemNotice(engine, cmd.assetDir / "settings" / "save_notice.json");
     }
+    if (cmd.level)
+        engine::Prefs::keepForThisRun(game::PrefKeys::LevelNo.name(), *cmd.level);
+    if (!engine::installInputDevices(engine, error))
+        return false;
     engine::installAudio(engine, headless);
     engine::installPhysics(engine);
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
     game::setUpFrontend(engine, cmd.dataDir, headless);
+    registerRestartStep(engine, cmd.dataDir);
     return true;
 }
 
@@ -86,7 +119,8 @@ std::optional<int> runWindow(engine::Engine& engine, const CommandLine& cmd) {
         engine::Log::error("no window: " + error);
         return std::nullopt;
     }
-    engine::installInputDevices(engine).openDevices();
+    if (auto* devices = engine.service<engine::InputDevices>())
+        devices->openDevices();
     const std::string scene = cmd.scene.value_or(engine.scenes().buildList().front());
     if (!engine.scenes().loadSceneNow(scene))
         return 2;

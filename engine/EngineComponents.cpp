@@ -38,6 +38,7 @@
 #include "engine/render/Texture.h"
 #include "engine/testing/ScenarioProbe.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/BackKeyButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
@@ -48,8 +49,10 @@
 #include "engine/ui/WalkingStick.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/DrivingControls.h"
+#include "engine/vehicle/PlayArea.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRecovery.h"
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace engine {
@@ -109,6 +112,7 @@ void registerEngineComponents() {
     r.add<TextLabel>("TextLabel");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<BackKeyButton>("BackKeyButton");
     r.add<RectTransform>("RectTransform");
     r.add<HoldButton>("HoldButton");
     r.add<Slider>("Slider");
@@ -141,6 +145,8 @@ void registerEngineComponents() {
     r.add<VehicleController>("VehicleController");
     r.add<Walker>("Walker");
     r.add<VehicleWheel>("VehicleWheel");
+    r.add<VehicleRecovery>("VehicleRecovery");
+    r.add<PlayArea>("PlayArea");
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");

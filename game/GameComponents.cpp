@@ -22,6 +22,7 @@
 #include "game/core/Objective.h"
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WorkCamera.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -40,17 +41,24 @@
 #include "game/course/TextureOffsetChagne.h"
 #include "game/course/VehicleHitLevelFail.h"
 #include "game/course/mainscript.h"
+#include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
+#include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MenuRewardWiring.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PadLayout.h"
+#include "game/machines/Diggable.h"
+#include "game/machines/DropMarker.h"
 #include "game/machines/Dumper.h"
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/LoadCarrier.h"
+#include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/TakeControl.h"
 #include "game/machines/TruckLoader.h"
@@ -84,6 +92,11 @@ void registerGameComponents() {
     r.add<VehicleHitLevelFail>("VehicleHitLevelFail");
     r.add<NonGroundSurface>("NonGroundSurface");
     r.add<Dumper>("Dumper");
+    r.add<Diggable>("Diggable");
+    r.add<DropMarker>("DropMarker");
+    r.add<LoadCarrier>("LoadCarrier");
+    r.add<LoadReturn>("LoadReturn");
+    r.add<WorkCamera>("WorkCamera");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
@@ -112,6 +125,9 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<CustomControls>("CustomControls");
+    r.add<BindingList>("BindingList");
+    r.add<PadLayout>("PadLayout");
     r.add<RewardedVideo>("RewardedVideo");
     wireMenuRewardHooks();
     ParkingCollider::hookLevelReset();

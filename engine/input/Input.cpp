@@ -67,6 +67,7 @@ void Input::reset() {
     buttons_.clear();
     acceleration_ = {0.f, -1.f, 0.f};
     backPressedFrame_ = ~0ull;
+    backUsedFrame_ = ~0ull;
     backPending_ = false;
 }
 

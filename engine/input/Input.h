@@ -24,9 +24,11 @@ class Input {
     void setButton(std::string_view source, std::string_view name, bool held);
 
     // The back key: Escape on desktop, the back button on phones. A press counts in the next
-    // frame that begins, and backPressed() is true for that one frame.
-    bool backPressed() const { return backPressedFrame_ == frame_; }
+    // frame that begins, and backPressed() is true for that one frame, until something that acts
+    // on it uses it up: one press, one answer.
+    bool backPressed() const { return backPressedFrame_ == frame_ && backUsedFrame_ != frame_; }
     void pressBack() { backPending_ = true; }
+    void useBack() { backUsedFrame_ = frame_; }
 
     // Device acceleration in g (x right, y up, z towards the player), as a phone reports it.
     glm::vec3 acceleration() const { return acceleration_; }
@@ -42,6 +44,7 @@ class Input {
     glm::vec3 acceleration_{0.f, -1.f, 0.f};
     std::uint64_t frame_ = 0;
     std::uint64_t backPressedFrame_ = ~0ull;
+    std::uint64_t backUsedFrame_ = ~0ull;
     bool backPending_ = false;
 };
 

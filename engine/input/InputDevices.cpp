@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 #include "engine/input/Input.h"
 
@@ -11,51 +12,44 @@ namespace {
 
 const char* kKeyboard = "keyboard";
 const char* kGamepad = "gamepad";
+// The pretend phone leans while these buttons are held (the tilt actions hold them).
 const char* kTiltLeft = "TiltLeft";
 const char* kTiltRight = "TiltRight";
+// A stick pushed this far, or a trigger pulled this far, counts as pressed.
+constexpr float kPressedAt = 0.5f;
 
-float stick(Sint16 raw) {
+float deadZoned(Sint16 raw, float deadZone) {
     const float v = std::clamp(raw / 32767.f, -1.f, 1.f);
-    if (std::abs(v) < InputDevices::kStickDeadZone)
+    if (std::abs(v) < deadZone)
         return 0.f;  // a resting stick reads 0
     // Rescaled so that the edge of the dead zone is 0 and the stick's full travel is 1.
     const float sign = v < 0.f ? -1.f : 1.f;
-    return sign * (std::abs(v) - InputDevices::kStickDeadZone) /
-           (1.f - InputDevices::kStickDeadZone);
+    return sign * (std::abs(v) - deadZone) / (1.f - deadZone);
+}
+
+// Axes and buttons of one device from its held actions: opposite actions on one axis cancel out,
+// and an axis no action holds any more goes back to exactly 0.
+template <class Strength>
+void publish(Input& input, const char* source, const InputBindings& bindings, Strength strength) {
+    std::map<std::string, float> axes;
+    std::map<std::string, bool> buttons;
+    for (const InputAction& a : bindings.actions()) {
+        const float s = strength(a);
+        if (!a.axis.empty())
+            axes[a.axis] += a.value * s;
+        if (!a.button.empty())
+            buttons[a.button] = buttons[a.button] || s >= kPressedAt;
+    }
+    for (const auto& [axis, value] : axes)
+        input.setAxis(source, axis, std::clamp(value, -1.f, 1.f));
+    for (const auto& [button, held] : buttons)
+        input.setButton(source, button, held);
 }
 
 }  // namespace
 
-const std::vector<InputDevices::KeyAxis>& InputDevices::defaultKeyAxes() {
-    static const std::vector<KeyAxis> map = {
-        // Driving.
-        {SDL_SCANCODE_UP, "Gas", 1.f},
-        {SDL_SCANCODE_DOWN, "Brake", 1.f},
-        {SDL_SCANCODE_LEFT, "Steer", -1.f},
-        {SDL_SCANCODE_RIGHT, "Steer", 1.f},
-        // Machine joints.
-        {SDL_SCANCODE_A, "Horizontal", -1.f},
-        {SDL_SCANCODE_D, "Horizontal", 1.f},
-        {SDL_SCANCODE_S, "Vertical", -1.f},
-        {SDL_SCANCODE_W, "Vertical", 1.f},
-        {SDL_SCANCODE_J, "Horizontal1", -1.f},
-        {SDL_SCANCODE_L, "Horizontal1", 1.f},
-        {SDL_SCANCODE_K, "Vertical1", -1.f},
-        {SDL_SCANCODE_I, "Vertical1", 1.f},
-    };
-    return map;
-}
-
-const std::vector<InputDevices::KeyButton>& InputDevices::defaultKeyButtons() {
-    static const std::vector<KeyButton> map = {
-        {SDL_SCANCODE_SPACE, "Handbrake"},
-        {SDL_SCANCODE_Q, kTiltLeft},
-        {SDL_SCANCODE_E, kTiltRight},
-    };
-    return map;
-}
-
-InputDevices::InputDevices(Input& input) : input_(input) {}
+InputDevices::InputDevices(Input& input, InputBindings bindings)
+    : input_(input), bindings_(std::move(bindings)) {}
 
 InputDevices::~InputDevices() {
     for (SDL_GameController* c : controllers_)
@@ -77,35 +71,40 @@ void InputDevices::openDevices() {
     }
 }
 
+void InputDevices::setBindings(InputBindings bindings) {
+    bindings_ = std::move(bindings);
+    publishKeyboard();
+    publishGamepad();
+}
+
 bool InputDevices::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat)
-                return true;
-            key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            if (!e.key.repeat)
+                key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             return true;
         case SDL_CONTROLLERAXISMOTION:
-            controllerAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+            padAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            controllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button),
-                             e.type == SDL_CONTROLLERBUTTONDOWN);
+            padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                      e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
                 controllers_.push_back(c);
-            }
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
-            input_.clearSource(kGamepad);  // a pulled cable must not leave the gas held
-            pedals_.clear();
+            // A pulled cable must not leave the gas held.
+            padAxes_.fill(0.f);
+            heldPadButtons_.clear();
+            publishGamepad();
             return true;
         case SDL_SENSORUPDATE:
-            if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) {
+            if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_))
                 return false;
-            }
             for (int i = 0; i < 3; ++i)
                 sensor_[i] = e.sensor.data[i] / SDL_STANDARD_GRAVITY;
             hasSensorReading_ = true;
@@ -117,110 +116,112 @@ bool InputDevices::handle(const SDL_Event& e) {
 }
 
 void InputDevices::key(SDL_Scancode code, bool down) {
-    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
-        if (down)
-            input_.pressBack();
+    if (down && capture_ && captureKey(code))
+        return;
+    if (down)
+        heldKeys_.insert(code);
+    else
+        heldKeys_.erase(code);
+    publishKeyboard();
+}
+
+void InputDevices::padAxis(SDL_GameControllerAxis axis, Sint16 raw) {
+    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX)
+        return;
+    const float before = padAxes_[axis];
+    padAxes_[axis] = deadZoned(raw, bindings_.stickDeadZone());
+    const float now = padAxes_[axis];
+    if (capture_ == CaptureDevice::Gamepad && std::abs(now) >= kPressedAt &&
+        std::abs(before) < kPressedAt) {
+        capturePad({PadControl::Kind::Axis, axis, now < 0.f ? -1 : 1});
+    }
+    publishGamepad();
+}
+
+void InputDevices::padButton(SDL_GameControllerButton button, bool down) {
+    if (down && capture_ == CaptureDevice::Gamepad) {
+        const PadControl control{PadControl::Kind::Button, button, 1};
+        if (!bindings_.reserved(control))
+            capturePad(control);
         return;
     }
-    held_[code] = down;
-    for (const KeyAxis& k : defaultKeyAxes()) {
-        if (k.key == code)
-            refreshKeyAxis(k.axis);
-    }
-    for (const KeyButton& k : defaultKeyButtons()) {
-        if (k.key == code)
-            input_.setButton(kKeyboard, k.button, down);
-    }
+    if (down)
+        heldPadButtons_.insert(button);
+    else
+        heldPadButtons_.erase(button);
+    publishGamepad();
 }
 
-// Opposite keys held together cancel out, and the axis returns to exactly 0 on release.
-void InputDevices::refreshKeyAxis(const std::string& axis) {
-    float value = 0.f;
-    for (const KeyAxis& k : defaultKeyAxes()) {
-        if (k.axis == axis && held_[k.key])
-            value += k.value;
+// True when the key went to the capture instead of driving anything.
+bool InputDevices::captureKey(SDL_Scancode code) {
+    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+        capture_.reset();
+        captured_ = Captured{true, SDL_SCANCODE_UNKNOWN, {}};
+        return true;
     }
-    input_.setAxis(kKeyboard, axis, std::clamp(value, -1.f, 1.f));
+    if (capture_ != CaptureDevice::Keyboard || bindings_.reserved(code))
+        return false;
+    capture_.reset();
+    captured_ = Captured{false, code, {}};
+    return true;
 }
 
-void InputDevices::controllerAxis(SDL_GameControllerAxis axis, Sint16 raw) {
-    const float v = stick(raw);
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            input_.setAxis(kGamepad, "Steer", v);
-            break;
-        // The left stick also walks: up is "Gas", down "Brake", shared with the triggers.
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            pedals_[kStickUp] = std::max(-v, 0.f);
-            pedals_[kStickDown] = std::max(v, 0.f);
-            publishPedals();
-            break;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            input_.setAxis(kGamepad, "Horizontal", v);
-            break;
-        // SDL's sticks read positive downwards; the game's axes positive upwards.
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            input_.setAxis(kGamepad, "Vertical", -v);
-            break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            pedals_[axis] = std::max(v, 0.f);
-            publishPedals();
-            break;
-        default:
-            break;
-    }
+void InputDevices::capturePad(const PadControl& control) {
+    capture_.reset();
+    captured_ = Captured{false, SDL_SCANCODE_UNKNOWN, control};
 }
 
-// "Gas" and "Brake" are fed by a trigger each and by the left stick's halves: the one pressed
-// further counts.
-void InputDevices::publishPedals() {
-    auto held = [this](int control) {
-        auto it = pedals_.find(control);
-        return it == pedals_.end() ? 0.f : it->second;
-    };
-    input_.setAxis(kGamepad, "Gas",
-                   std::max(held(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), held(kStickUp)));
-    input_.setAxis(kGamepad, "Brake",
-                   std::max(held(SDL_CONTROLLER_AXIS_TRIGGERLEFT), held(kStickDown)));
+void InputDevices::beginCapture(CaptureDevice device) {
+    capture_ = device;
+    captured_.reset();
 }
 
-void InputDevices::controllerButton(SDL_GameControllerButton button, bool down) {
-    auto dpad = [&](const char* axis, float value) {
-        float& held = dpad_[axis];
-        held = down ? value : (held == value ? 0.f : held);
-        input_.setAxis(kGamepad, axis, held);
-    };
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            input_.setButton(kGamepad, "Handbrake", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            if (down)
-                input_.pressBack();
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            dpad("Horizontal1", -1.f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            dpad("Horizontal1", 1.f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            dpad("Vertical1", -1.f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            dpad("Vertical1", 1.f);
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            input_.setButton(kGamepad, kTiltLeft, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            input_.setButton(kGamepad, kTiltRight, down);
-            break;
-        default:
-            break;
-    }
+void InputDevices::cancelCapture() {
+    capture_.reset();
+    captured_.reset();
+}
+
+std::optional<InputDevices::Captured> InputDevices::takeCaptured() {
+    auto c = captured_;
+    captured_.reset();
+    return c;
+}
+
+float InputDevices::strength(const PadControl& control) const {
+    if (control.kind == PadControl::Kind::Button)
+        return heldPadButtons_.count(control.code) ? 1.f : 0.f;
+    if (control.code < 0 || control.code >= SDL_CONTROLLER_AXIS_MAX)
+        return 0.f;
+    return std::max(padAxes_[control.code] * static_cast<float>(control.direction), 0.f);
+}
+
+void InputDevices::publishKeyboard() {
+    bool back = false;
+    publish(input_, kKeyboard, bindings_, [&](const InputAction& a) {
+        const bool held = std::any_of(a.keys.begin(), a.keys.end(),
+                                      [&](SDL_Scancode k) { return heldKeys_.count(k) > 0; });
+        back = back || (a.back && held);
+        return held ? 1.f : 0.f;
+    });
+    pressBackOnRise(back, keyBackHeld_);
+}
+
+void InputDevices::publishGamepad() {
+    bool back = false;
+    publish(input_, kGamepad, bindings_, [&](const InputAction& a) {
+        float s = 0.f;
+        for (const PadControl& p : a.pads)
+            s = std::max(s, strength(p));
+        back = back || (a.back && s >= kPressedAt);
+        return s;
+    });
+    pressBackOnRise(back, padBackHeld_);
+}
+
+void InputDevices::pressBackOnRise(bool held, bool& wasHeld) {
+    if (held && !wasHeld)
+        input_.pressBack();
+    wasHeld = held;
 }
 
 // The tilt keys lean the pretend phone towards a side and let it settle back when released, in
@@ -247,11 +248,17 @@ void InputDevices::publishTilt() {
     input_.setAcceleration(a);
 }
 
-InputDevices& installInputDevices(Engine& engine) {
-    auto devices = std::make_shared<InputDevices>(engine.input());
+InputDevices* installInputDevices(Engine& engine, std::string& error) {
+    auto bindings =
+        InputBindings::load(engine.assets().root() / "settings" / "controls.json", error);
+    if (!bindings)
+        return nullptr;
+    if (auto* old = engine.service<InputDevices>())
+        engine.removeSystem(old);
+    auto devices = std::make_shared<InputDevices>(engine.input(), std::move(*bindings));
     engine.setService<InputDevices>(devices);
     engine.addSystem(devices.get());
-    return *devices;
+    return devices.get();
 }
 
 }  // namespace engine

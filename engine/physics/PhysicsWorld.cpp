@@ -551,7 +551,7 @@ bool PhysicsWorld::pairTested(const btCollisionObject* a, const btCollisionObjec
     // Two bodies held by a joint meet only when the joint asks for it.
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a))
         return false;
-    if (sa.trigger || sb.trigger)
+    if (measuring_ || sa.trigger || sb.trigger)
         return true;
     auto dynamic = [](const Side& s) { return s.body && !s.body->isKinematic; };
     if (dynamic(sa) || dynamic(sb))
@@ -576,37 +576,40 @@ void PhysicsWorld::fixedStep(float dt) {
     flush();
 }
 
-void PhysicsWorld::syncBeforeStep() {
-    for (RigidBody* b : placedBodies_) {
-        btRigidBody& body = b->bullet();
-        // Game code may have set the field itself instead of calling setKinematic().
-        if (b->isKinematic != body.isKinematicObject())
-            b->applyMassProperties();
-        const glm::mat4 pose = poseOf(b->transform());
-        if (b->isKinematic) {
-            body.setWorldTransform(toBtTransform(bodyFrame(*b)));
-        } else if (pose != b->lastWrittenPose_) {
-            // Game code moved the object: the body jumps there.
-            body.setWorldTransform(toBtTransform(bodyFrame(*b)));
-            body.setInterpolationWorldTransform(body.getWorldTransform());
-            b->lastWrittenPose_ = pose;
-        }
-        // Colliders on moving joints below the body (an arm, a bucket) follow their joints.
-        if (b->solids_.empty())
-            continue;
-        const glm::mat4 toBody = glm::inverse(bodyFrame(*b));
-        bool moved = false;
-        for (Collider* c : b->solids_) {
-            const glm::mat4 rel = toBody * colliderPose(*c);
-            if (rel == c->lastPose_)
-                continue;
-            c->lastPose_ = rel;
-            b->compound_->updateChildTransform(c->childIndex_, toBtTransform(rel), false);
-            moved = true;
-        }
-        if (moved)
-            b->compound_->recalculateLocalAabb();
+void PhysicsWorld::syncBody(RigidBody& b) {
+    btRigidBody& body = b.bullet();
+    // Game code may have set the field itself instead of calling setKinematic().
+    if (b.isKinematic != body.isKinematicObject())
+        b.applyMassProperties();
+    const glm::mat4 pose = poseOf(b.transform());
+    if (b.isKinematic) {
+        body.setWorldTransform(toBtTransform(bodyFrame(b)));
+    } else if (pose != b.lastWrittenPose_) {
+        // Game code moved the object: the body jumps there.
+        body.setWorldTransform(toBtTransform(bodyFrame(b)));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        b.lastWrittenPose_ = pose;
     }
+    // Colliders on moving joints below the body (an arm, a bucket) follow their joints.
+    if (b.solids_.empty())
+        return;
+    const glm::mat4 toBody = glm::inverse(bodyFrame(b));
+    bool moved = false;
+    for (Collider* c : b.solids_) {
+        const glm::mat4 rel = toBody * colliderPose(*c);
+        if (rel == c->lastPose_)
+            continue;
+        c->lastPose_ = rel;
+        b.compound_->updateChildTransform(c->childIndex_, toBtTransform(rel), false);
+        moved = true;
+    }
+    if (moved)
+        b.compound_->recalculateLocalAabb();
+}
+
+void PhysicsWorld::syncBeforeStep() {
+    for (RigidBody* b : placedBodies_)
+        syncBody(*b);
     for (Collider* c : placed_) {
         if (!c->standalone_)
             continue;
@@ -866,6 +869,52 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const glm::vec3& from, cons
     hit.fraction = callback.m_closestHitFraction;
     hit.collider = colliderAt(callback.m_hitCollisionObject, callback.childIndex);
     return true;
+}
+
+namespace {
+
+// Every point where the body reaches into another solid collider, as deep as it reaches.
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    Overlaps(const btCollisionObject* self,
+             const std::function<float(const Collider& other)>& allowance,
+             std::function<Collider*(const btCollisionObject*, int)> colliderAt)
+        : self(self), allowance(allowance), colliderAt(std::move(colliderAt)) {}
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        const bool selfIsA = a->getCollisionObject() == self;
+        const btCollisionObjectWrapper* other = selfIsA ? b : a;
+        Collider* c = colliderAt(other->getCollisionObject(), selfIsA ? indexB : indexA);
+        const float depth = -cp.getDistance();
+        if (c && !c->isTrigger && depth > 0.f)
+            deepest = std::max(deepest, depth - allowance(*c));
+        return 0;
+    }
+
+    const btCollisionObject* self;
+    const std::function<float(const Collider&)>& allowance;
+    std::function<Collider*(const btCollisionObject*, int)> colliderAt;
+    float deepest = 0.f;
+};
+
+}  // namespace
+
+float PhysicsWorld::penetration(RigidBody& body,
+                                const std::function<float(const Collider& other)>& allowance) {
+    if (busy_)
+        return 0.f;
+    flush();
+    if (!body.inBullet_ || body.solids_.empty())
+        return 0.f;
+    syncBody(body);
+    Overlaps overlaps(&body.bullet(), allowance,
+                      [this](const btCollisionObject* o, int i) { return colliderAt(o, i); });
+    // Bullet asks the contact rules below whether to look at a pair; a measurement looks at all.
+    measuring_ = true;
+    world_->contactTest(&body.bullet(), overlaps);
+    measuring_ = false;
+    return overlaps.deepest;
 }
 
 PhysicsWorld& installPhysics(Engine& engine) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -69,6 +70,13 @@ class PhysicsWorld : public EngineSystem {
     bool sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
                SweepHit& hit, const RaycastOptions& options = {});
 
+    // How far (metres) the solid colliders of `body`, placed where its object and joints are
+    // now, reach into other solid colliders beyond what `allowance` grants for each (0 when
+    // clear; return infinity to ignore one). A kinematic arm asks before it moves a joint, so it
+    // stops at the ground or a parked machine instead of passing through.
+    float penetration(RigidBody& body,
+                      const std::function<float(const Collider& other)>& allowance);
+
     // Things that act inside each Bullet step (vehicles).
     void addAction(btActionInterface* action);
     void removeAction(btActionInterface* action);
@@ -118,6 +126,7 @@ class PhysicsWorld : public EngineSystem {
     void unplaceJoint(ConfigurableJoint& j);
     void unplaceJointsOf(RigidBody& b);
     RigidBody* ownerOf(const Collider& c) const;
+    void syncBody(RigidBody& b);
     void syncBeforeStep();
     void syncAfterStep();
     void collectContacts(std::vector<Event>& events);
@@ -143,6 +152,7 @@ class PhysicsWorld : public EngineSystem {
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
     bool busy_ = false;
+    bool measuring_ = false;
 };
 
 // Installs the physics of a run: the Bullet world as a system and service, and the terrain data

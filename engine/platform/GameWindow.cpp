@@ -42,6 +42,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions
     static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glLoaded;
     std::unique_ptr<GameWindow> w(new GameWindow(engine, options));
+    w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -91,9 +92,31 @@ void GameWindow::resize() {
     ui_->setScreenSize(glm::vec2(size));
 }
 
+bool GameWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+glm::ivec2 GameWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+// Back from full screen the window takes the size and place it had before, which not every
+// window manager restores by itself; a game started in full screen comes back at its set size.
 void GameWindow::toggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        const glm::ivec2 size = windowSize();
+        windowed_.w = size.x;
+        windowed_.h = size.y;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     resize();
 }
 
@@ -117,11 +140,24 @@ void GameWindow::setDevOverlayVisible(bool visible) {
         overlay_ = std::make_unique<DevOverlay>(window_, context_);
 }
 
+// The overlay reads the mouse in window points, as SDL reports it.
+void GameWindow::trackMouse(int x, int y, bool down) {
+    mouse_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    mouseDown_ = down;
+}
+
+// A click on the overlay's own window is not a touch on the game's screen below it.
+bool GameWindow::overlayTakesMouse() const {
+    return overlayVisible_ && overlay_ && overlay_->wantsPointer();
+}
+
 void GameWindow::handle(const SDL_Event& e) {
     if (overlay_)
         overlay_->processEvent(e);
-    // Keys, game controllers and the tilt sensor become the driving and machine axes.
-    if (auto* devices = engine_.service<InputDevices>())
+    // Keys, game controllers and the tilt sensor become the driving and machine axes; the back
+    // key is one of their actions. Without them (a bare window) Escape is still back.
+    auto* devices = engine_.service<InputDevices>();
+    if (devices)
         devices->handle(e);
     // Mouse positions are in window points; the UI works in drawable pixels.
     int winW = 1, winH = 1;
@@ -143,24 +179,28 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 toggleFullscreen();
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-                engine_.input().pressBack();
-            if (e.key.keysym.sym == SDLK_AC_BACK)
+            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
+                setDevOverlayVisible(!overlayVisible_);
+            if (!devices && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
                 engine_.input().pressBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
-            ui_->pointerDown(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
+            trackMouse(e.button.x, e.button.y, true);
+            if (!overlayTakesMouse())
+                ui_->pointerDown(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 break;
+            trackMouse(e.motion.x, e.motion.y, mouseDown_);
             ui_->pointerMove(UiSystem::kMouse, glm::vec2(e.motion.x, e.motion.y) * toPixels);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
+            trackMouse(e.button.x, e.button.y, false);
             ui_->pointerUp(UiSystem::kMouse, glm::vec2(e.button.x, e.button.y) * toPixels);
             break;
         case SDL_FINGERDOWN:

@@ -58,9 +58,13 @@ class GameWindow {
 
     bool saveScreenshot(const std::filesystem::path& file);
     void setFrameCap(int framesPerSecond) { options_.frameCap = framesPerSecond; }
+    // F11: full screen and back to the window's size and place before it.
     void toggleFullscreen();
+    bool fullscreen() const;
+    // In window points (the drawable may have more pixels on a high-density screen).
+    glm::ivec2 windowSize() const;
     bool paused() const { return paused_; }
-    // The developer overlay (F1) over the game's own screens.
+    // The developer overlay (F1, in every build) over the game's own screens.
     void setDevOverlayVisible(bool visible);
     bool devOverlayVisible() const { return overlayVisible_; }
 
@@ -75,6 +79,8 @@ class GameWindow {
     void pumpEvents();
     void handle(const SDL_Event& e);
     void onFocus(bool gained);
+    void trackMouse(int x, int y, bool down);
+    bool overlayTakesMouse() const;
     void present();
     void resize();
     double frameLength();
@@ -94,6 +100,9 @@ class GameWindow {
     bool closed_ = false;
     bool paused_ = false;
     bool drawnSincePresent_ = false;
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before it went full screen
 };
 
 // What the app calls to get a window: opens it, installs the renderer and the screen UI into the

@@ -46,6 +46,7 @@ class PreferenceStore {
     virtual void retryWrites() {}
 
   protected:
+    friend class OverlayPreferenceStore;  // reads and writes the store it lies over
     PreferenceStore() = default;
 
     // The returned value stays valid until the next write.

@@ -33,6 +33,10 @@ class Prefs {
         store().setString(key, value);
     }
 
+    // From now until the run ends the key reads `value` and writes to it are not kept; the
+    // player's store keeps what it had (a tester's --level, a level started with none chosen).
+    static void keepForThisRun(std::string_view key, PreferenceValue value);
+
     static void deleteKey(std::string_view key) { store().deleteKey(key); }
     static void deleteAll() { store().deleteAll(); }
 };

@@ -12,7 +12,10 @@
 #include "engine/services/LocalNotifications.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiStyle.h"
 
 namespace engine {
 namespace {
@@ -95,6 +98,13 @@ bool isUnder(const SceneObject& o, const SceneObject& root) {
     return false;
 }
 
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A phone's screen, a wide phone and a tablet.
+constexpr glm::vec2 kScreens[] = {{1280, 720}, {2400, 1080}, {1600, 1200}};
+
 std::string overlapsAt(glm::vec2 screen, const SceneObject& root, Context& ctx) {
     UiLayout layout;
     layout.build(ctx.engine().scenes(), screen);
@@ -109,11 +119,7 @@ std::string overlapsAt(glm::vec2 screen, const SceneObject& root, Context& ctx) 
         return fmt::format("no pressable buttons under \"{}\"", root.path());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-            const UiRect& a = buttons[i].second;
-            const UiRect& b = buttons[j].second;
-            const bool apart =
-                a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-            if (!apart) {
+            if (overlap(buttons[i].second, buttons[j].second)) {
                 return fmt::format("on a {}x{} screen \"{}\" overlaps \"{}\"", screen.x, screen.y,
                                    buttons[i].first->path(), buttons[j].first->path());
             }
@@ -128,9 +134,77 @@ std::string checkButtonsApart(const Json& c, Context& ctx) {
     SceneObject* root = ctx.find(path);
     if (!root)
         return fmt::format("no object at \"{}\"", path);
-    for (glm::vec2 screen : {glm::vec2{1280, 720}, glm::vec2{2400, 1080}, glm::vec2{1600, 1200}}) {
+    for (glm::vec2 screen : kScreens) {
         if (auto e = overlapsAt(screen, *root, ctx); !e.empty())
             return e;
+    }
+    return {};
+}
+
+const SceneObject* canvasOf(const SceneObject& o) {
+    const SceneObject* p = &o;
+    while (p && !p->getComponent<Canvas>())
+        p = p->parent();
+    return p;
+}
+
+// What another screen (a banner, an advert) draws over something shown under `root`, apart from
+// a backdrop that fills the whole screen.
+std::string coveredAt(glm::vec2 screen, const SceneObject& root, Context& ctx) {
+    UiLayout layout;
+    layout.build(ctx.engine().scenes(), screen);
+    const auto& elements = layout.elements();
+    const SceneObject* own = canvasOf(root);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const auto& shown = elements[i];
+        if ((!shown.image && !shown.label) || !isUnder(*shown.object, root))
+            continue;
+        // A dimmer over the whole screen may lie under a banner; what it holds may not.
+        if (shown.rect.w >= screen.x && shown.rect.h >= screen.y)
+            continue;
+        for (std::size_t j = i + 1; j < elements.size(); ++j) {
+            const auto& above = elements[j];
+            if (above.image && canvasOf(*above.object) != own && overlap(shown.rect, above.rect))
+                return fmt::format("on a {}x{} screen \"{}\" lies under \"{}\"", screen.x, screen.y,
+                                   shown.object->path(), above.object->path());
+        }
+    }
+    return {};
+}
+
+std::string checkClearOfOverlays(const Json& c, Context& ctx) {
+    const std::string path =
+        c["clearOfOverlays"].is_string() ? c["clearOfOverlays"].get<std::string>() : "";
+    SceneObject* root = ctx.find(path);
+    if (!root)
+        return fmt::format("no object at \"{}\"", path);
+    for (glm::vec2 screen : kScreens) {
+        if (auto e = coveredAt(screen, *root, ctx); !e.empty())
+            return e;
+    }
+    return {};
+}
+
+std::string checkInsideParent(const Json& c, Context& ctx) {
+    const std::string path =
+        c["insideParent"].is_string() ? c["insideParent"].get<std::string>() : "";
+    SceneObject* o = ctx.find(path);
+    if (!o || !o->parent())
+        return fmt::format("no object with a parent at \"{}\"", path);
+    for (glm::vec2 screen : kScreens) {
+        UiLayout layout;
+        layout.build(ctx.engine().scenes(), screen);
+        const UiRect* rect = layout.rectOf(*o);
+        const UiRect* outer = layout.rectOf(*o->parent());
+        if (!rect || !outer)
+            return fmt::format("\"{}\" is not on the screen", path);
+        UiRect inner = *rect;  // as drawn: a slab's lip hangs below its rectangle
+        if (const Image* image = o->getComponent<Image>(); image && image->lip)
+            inner.h += UiStyle::lipHeight * layout.scale();
+        if (inner.x < outer->x || inner.y < outer->y || inner.x + inner.w > outer->x + outer->w ||
+            inner.y + inner.h > outer->y + outer->h)
+            return fmt::format("on a {}x{} screen \"{}\" reaches out of its parent", screen.x,
+                               screen.y, path);
     }
     return {};
 }
@@ -145,6 +219,8 @@ void registerAppScenarioSteps() {
     ScenarioRunner::registerCheck("quitRequested", checkQuit);
     ScenarioRunner::registerCheck("notification", checkNotification);
     ScenarioRunner::registerCheck("buttonsApart", checkButtonsApart);
+    ScenarioRunner::registerCheck("clearOfOverlays", checkClearOfOverlays);
+    ScenarioRunner::registerCheck("insideParent", checkInsideParent);
 }
 
 }  // namespace engine

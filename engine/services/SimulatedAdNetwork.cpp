@@ -448,7 +448,14 @@ void SimulatedAdNetwork::createOverlay(Simulated& ad) {
         label->fontSize = 20;
     Overlay overlay{&root, nullptr};
     if (ad.format() == AdFormat::RewardedInterstitial) {
+        // A line of its own under the title, which sits in the middle of the screen.
         SceneObject& countdown = scenes.createObject("Countdown", &root);
+        auto* line = countdown.addComponent<RectTransform>();
+        line->anchorMin = {0.f, 0.5f};
+        line->anchorMax = {1.f, 0.5f};
+        line->pivot = {0.5f, 0.f};
+        line->anchoredPosition = {0.f, 56.f};
+        line->sizeDelta = {0.f, 60.f};
         overlay.countdown = countdown.addComponent<TextLabel>();
     }
     if (!banner && Registry::global().find<AdOverlay>()) {

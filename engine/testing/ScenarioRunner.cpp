@@ -15,6 +15,7 @@
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
 #include "engine/testing/MonkeyStep.h"
+#include "engine/testing/PlayerSteps.h"
 #include "engine/testing/ScenarioShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -185,13 +186,7 @@ SceneObject* coveringObject(SceneObject& buttonObject, ScenarioRunner::Context& 
         return nullptr;
     UiLayout layout;
     layout.build(ctx.engine().scenes(), {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
-    const UiRect* rect = layout.rectOf(buttonObject);
-    if (!rect)
-        return nullptr;
-    const UiLayout::Hit hit = layout.hitTest(rect->centre());
-    if (!hit || hit.button == buttonObject.getComponent<Button>())
-        return nullptr;
-    return hit.object;
+    return layout.coverOf(buttonObject);
 }
 
 std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
@@ -521,6 +516,14 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     }
     glm::vec3 d = o->transform().position() - target;
     d.y = 0.f;
+    // "along": "x" (or "z") measures only across that one direction: a lane, not a spot.
+    const std::string along = c.value("along", std::string());
+    if (along == "x")
+        d.z = 0.f;
+    else if (along == "z")
+        d.x = 0.f;
+    else if (!along.empty())
+        return "\"along\" takes \"x\" or \"z\"";
     const float distance = glm::length(d);
     const float radius = c.value("radius", 1.f);
     if (distance <= radius)
@@ -595,6 +598,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     registerMonkeyStep();
+    registerPlayerSteps();
     return true;
 }
 

@@ -138,4 +138,17 @@ const UiRect* UiLayout::rectOf(const SceneObject& object) const {
     return nullptr;
 }
 
+SceneObject* UiLayout::coverOf(const SceneObject& control) const {
+    const UiRect* rect = rectOf(control);
+    if (!rect)
+        return nullptr;
+    const Hit hit = hitTest(rect->centre());
+    if (!hit)
+        return nullptr;
+    auto owns = [&](const Component* c) { return c && &c->object() == &control; };
+    if (owns(hit.button) || owns(hit.hold) || owns(hit.slider))
+        return nullptr;
+    return hit.object;
+}
+
 }  // namespace engine

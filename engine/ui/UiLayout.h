@@ -52,6 +52,9 @@ class UiLayout {
     Hit hitTest(glm::vec2 point) const;
     // The screen rectangle of an object laid out this frame (null when it was not).
     const UiRect* rectOf(const SceneObject& object) const;
+    // What a finger on the middle of a control would touch instead of it: a dialog, an advert
+    // or an overlay drawn over it. Null when the control takes the touch or was not laid out.
+    SceneObject* coverOf(const SceneObject& control) const;
 
   private:
     void walk(SceneObject& object, const UiRect& parentRef, Color tint);

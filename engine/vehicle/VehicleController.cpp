@@ -151,12 +151,10 @@ VehicleInput VehicleController::readDriver() const {
     in.brake = std::clamp(input.axis("Brake"), 0.f, 1.f);
     in.steer = input.axis("Steer");
     in.handbrake = input.button("Handbrake");
+    // A held pad, key or stick steers; the phone's tilt steers only while none does.
     const VehicleSettings& settings = VehicleSettings::current();
-    if (settings.steerByAccelerometer) {
-        const float tilt = input.acceleration().x / std::max(settings.tiltForFullSteer, 0.01f);
-        if (std::abs(tilt) > std::abs(in.steer))
-            in.steer = std::clamp(tilt, -1.f, 1.f);
-    }
+    if (settings.steerByAccelerometer && in.steer == 0.f)
+        in.steer = settings.steerForTilt(input.acceleration().x);
     return in;
 }
 
@@ -166,29 +164,39 @@ void VehicleController::fixedUpdate() {
     drive(canControl ? readDriver() : VehicleInput{});
 }
 
+// Forces in newtons. Bullet takes a wheel's brake as the most impulse it may spend in one step,
+// so the brake is handed over as force times the step.
+VehicleController::Pedals VehicleController::pedals(const VehicleInput& in, float kmh) const {
+    Pedals p;
+    if (!canControl) {
+        p.brake = std::max(brakeForce, handbrakeForce);
+        return p;
+    }
+    if (in.gas > 0.f) {
+        if (kmh < -kStandstillKmh) {
+            p.brake = brakeForce * in.gas;  // rolling backwards: gas brakes first
+        } else if (kmh < topSpeed) {
+            p.force = engineForce * in.gas;
+        }
+        return p;
+    }
+    if (in.brake > 0.f) {
+        if (kmh > kStandstillKmh) {
+            p.brake = brakeForce * in.brake;
+        } else if (kmh > -reverseTopSpeed) {
+            p.force = -reverseForce * in.brake;  // standing: the brake pedal reverses
+        }
+        return p;
+    }
+    p.brake = rollingResistance;
+    return p;
+}
+
 void VehicleController::drive(const VehicleInput& in) {
     applied_ = in;
     const float kmh = forwardSpeedKmh();
     const float dt = Engine::current().time().fixedDeltaTime();
-
-    float force = 0.f;
-    float brake = 0.f;
-    if (in.gas > 0.f) {
-        if (kmh < -kStandstillKmh) {
-            brake = brakeForce * in.gas;  // rolling backwards: gas brakes first
-        } else if (kmh < topSpeed) {
-            force = engineForce * in.gas;
-        }
-    }
-    if (in.brake > 0.f && in.gas <= 0.f && canControl) {
-        if (kmh > kStandstillKmh) {
-            brake = brakeForce * in.brake;
-        } else if (kmh > -reverseTopSpeed) {
-            force = -reverseForce * in.brake;  // standing: the brake pedal reverses
-        }
-    }
-    if (!canControl)
-        brake = std::max(brakeForce, handbrakeForce);
+    const Pedals p = pedals(in, kmh);
 
     // Lighter steering at speed keeps a fast vehicle from flipping over in a turn.
     const float speedShare = std::clamp(std::abs(kmh) / std::max(topSpeed, 1.f), 0.f, 1.f);
@@ -202,9 +210,36 @@ void VehicleController::drive(const VehicleInput& in) {
         const bool steers = w ? w->steers : false;
         const bool driven = w ? w->driven : false;
         const bool held = w && w->handbrake && in.handbrake;
+        const float brake = held ? std::max(p.brake, handbrakeForce) : p.brake;
         vehicle_->setSteeringValue(steers ? glm::radians(steerAngle_) : 0.f, i);
-        vehicle_->applyEngineForce(driven && !held ? force : 0.f, i);
-        vehicle_->setBrake(held ? std::max(brake, handbrakeForce) : brake, i);
+        vehicle_->applyEngineForce(driven && !held ? p.force : 0.f, i);
+        vehicle_->setBrake(brake * dt, i);
+    }
+}
+
+int VehicleController::wheelsOnGround() const {
+    if (!vehicle_)
+        return 0;
+    // Bullet clears a wheel's contact flag whenever the wheel's pose is read back (our update());
+    // the ground it found stays until its next cast.
+    int touching = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        if (vehicle_->getWheelInfo(i).m_raycastInfo.m_groundObject)
+            ++touching;
+    }
+    return touching;
+}
+
+void VehicleController::resetMotion() {
+    steerAngle_ = 0.f;
+    if (!vehicle_)
+        return;
+    vehicle_->resetSuspension();
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        info.m_rotation = 0.f;
+        info.m_deltaRotation = 0.f;
+        info.m_steering = 0.f;
     }
 }
 
@@ -228,8 +263,11 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
     c.field("reverseForce", &VehicleController::reverseForce, "Newtons per driven wheel reversing");
     c.field("topSpeed", &VehicleController::topSpeed, "km/h; no engine force above it");
     c.field("reverseTopSpeed", &VehicleController::reverseTopSpeed, "km/h backwards");
-    c.field("brakeForce", &VehicleController::brakeForce, "Brake on every wheel");
-    c.field("handbrakeForce", &VehicleController::handbrakeForce, "Brake on handbrake wheels");
+    c.field("brakeForce", &VehicleController::brakeForce, "Newtons on every wheel, full brake");
+    c.field("handbrakeForce", &VehicleController::handbrakeForce,
+            "Newtons on each handbrake wheel");
+    c.field("rollingResistance", &VehicleController::rollingResistance,
+            "Newtons on every wheel while no pedal is pressed");
     c.field("maxSteerAngle", &VehicleController::maxSteerAngle, "Degrees at a standstill");
     c.field("steerAngleAtTopSpeed", &VehicleController::steerAngleAtTopSpeed,
             "Degrees at top speed");

@@ -29,7 +29,8 @@ struct VehicleInput {
 // more VehicleWheel children. Tuning values are fields, set per vehicle in its prefab.
 //
 // Each physics step it reads the driving axes "Gas", "Brake", "Steer" and the button
-// "Handbrake" (or, with accelerometer steering on, the device's sideways tilt for "Steer").
+// "Handbrake" (with accelerometer steering on, the device's sideways tilt steers while "Steer"
+// is at rest).
 // While it cannot be controlled it ignores them and holds its brakes.
 class VehicleController : public Component {
   public:
@@ -37,8 +38,11 @@ class VehicleController : public Component {
     float reverseForce = 1500.f;
     float topSpeed = 80.f;  // km/h; no engine force above it
     float reverseTopSpeed = 20.f;
-    float brakeForce = 60.f;
-    float handbrakeForce = 120.f;
+    float brakeForce = 3000.f;      // newtons on each wheel at full brake
+    float handbrakeForce = 6000.f;  // newtons on each handbrake wheel
+    // Newtons on each wheel while neither pedal is pressed: tyres and engine slow a vehicle that
+    // is let go, so a tap of gas does not send it rolling across the park.
+    float rollingResistance = 400.f;
     float maxSteerAngle = 35.f;        // degrees at a standstill
     float steerAngleAtTopSpeed = 8.f;  // degrees at top speed: steering gets lighter with speed
     float steerSpeed = 4.f;            // how fast the wheels follow the steering, per second
@@ -64,6 +68,11 @@ class VehicleController : public Component {
     const VehicleInput& lastInput() const { return applied_; }
     float steerAngle() const { return steerAngle_; }
     std::size_t wheelCount() const { return wheels_.size(); }
+    // Wheels whose suspension reaches the ground after the last physics step.
+    int wheelsOnGround() const;
+    // Forgets the motion of the wheels and the steering: for a vehicle that was just put somewhere
+    // else (a recovery), so it starts from rest there.
+    void resetMotion();
 
     void onEnable() override;
     void onDisable() override;
@@ -76,6 +85,11 @@ class VehicleController : public Component {
     bool build();
     VehicleInput readDriver() const;
     void drive(const VehicleInput& in);
+    struct Pedals {
+        float force = 0.f;  // newtons on each driven wheel
+        float brake = 0.f;  // newtons on each wheel
+    };
+    Pedals pedals(const VehicleInput& in, float kmh) const;
 
     RigidBody* body_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;

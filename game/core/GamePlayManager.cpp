@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/ads/Ads_Analytics.h"
@@ -72,7 +73,7 @@ std::string GamePlayManager::ClockText(float seconds) {
 }
 
 void GamePlayManager::awake() {
-    level_ = PrefKeys::LevelNo.get();
+    level_ = levelToPlay();
     SoundManager* sound = SoundManager::Instance.get();
     if (level_ == 1) {
         setActive(gameStartCutscene, true);
@@ -83,6 +84,18 @@ void GamePlayManager::awake() {
         sound->PlayMusic(bgMusic);
     }
     mainCamera = engine::Camera::main();
+}
+
+// "LevelNo" is set by the level selection before this scene loads. Started any other way (a
+// fresh data folder and --scene Gameplay) it holds no level; level 1 is played then, for this run
+// only, so every reader of "LevelNo" in the scene agrees and the saved progress stays as it was.
+int GamePlayManager::levelToPlay() const {
+    const int stored = PrefKeys::LevelNo.get();
+    if (stored >= 1 && static_cast<std::size_t>(stored) <= levelTime.size())
+        return stored;
+    Log::warning(fmt::format("\"LevelNo\" is {}, which is no level: level 1 is played", stored));
+    engine::Prefs::keepForThisRun(PrefKeys::LevelNo.name(), 1);
+    return 1;
 }
 
 void GamePlayManager::start() {

@@ -62,6 +62,7 @@ class GamePlayManager : public engine::Component {
     engine::Routine DisableGameStartCutScene();
     engine::Routine GameEnd();
 
+    int levelToPlay() const;
     void SetupLevel();
     void StopAllAudio();
     void hideControls();

@@ -5,6 +5,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRecovery.h"
 #include "game/ads/AdsManagerWrapper.h"
 #include "game/ads/Ads_Analytics.h"
 #include "game/core/GameConstants.h"
@@ -102,6 +103,8 @@ void GamePlayUIManager::describe(engine::ClassBuilder<GamePlayUIManager>& c) {
     c.method("OnBtnContinue", &GamePlayUIManager::OnBtnContinue);
     c.method("OnBtnNextLevel", &GamePlayUIManager::OnBtnNextLevel);
     c.method("OnBtnMainMenu", &GamePlayUIManager::OnBtnMainMenu);
+    c.method("OnBtnReset", &GamePlayUIManager::OnBtnReset,
+             "The player's vehicle back on its wheels at its last safe place");
     c.method("MuteAudio", &GamePlayUIManager::MuteAudio);
     c.method("RestartAnalytics", &GamePlayUIManager::RestartAnalytics);
     c.method("ResetAllStatics", &GamePlayUIManager::ResetAllStatics);
@@ -276,6 +279,12 @@ void GamePlayUIManager::OnBtnMainMenu() {
     leaveLevel();
     engine::scenes().loadScene("MainMenu");
     QuitAnalytics();
+}
+
+// A machine pinned at its work spot stays where it is; the clock runs on.
+void GamePlayUIManager::OnBtnReset() {
+    SoundManager::Click();
+    engine::VehicleRecovery::RecoverPlayerVehicle();
 }
 
 void GamePlayUIManager::QuitAnalytics() {

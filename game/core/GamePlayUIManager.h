@@ -65,6 +65,7 @@ class GamePlayUIManager : public engine::Component {
     void OnBtnContinue();
     void OnBtnNextLevel();
     void OnBtnMainMenu();
+    void OnBtnReset();
     void MuteAudio(bool mute);
     void RestartAnalytics();
     void ResetAllStatics();

@@ -12,6 +12,7 @@
 #include "engine/services/NotificationToast.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/GameConstants.h"
+#include "game/frontend/PlayerControls.h"
 
 namespace game {
 namespace {
@@ -63,6 +64,7 @@ void setUpFrontend(engine::Engine& engine, const std::optional<std::filesystem::
     readPlatformSetting(engine);
     engine::registerAppScenarioSteps();
     engine::ScenarioRunner::registerCheck("gameplayModeID", checkGameplayMode);
+    engine.scenes().addSceneLoadedHook([](engine::Scene&) { applyPlayerControls(); });
     if (headless) {
         engine::LocalNotifications::install({});
         return;

@@ -32,7 +32,7 @@ void Dumper::describe(engine::ClassBuilder<Dumper>& c) {
 }
 
 // Both joints are part of every dumper; a scene without them is broken.
-void Dumper::update() {
+void Dumper::fixedUpdate() {
     if (!arm || !body)
         return;
     using About = HydraulicJoint::About;

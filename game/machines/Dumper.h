@@ -38,7 +38,8 @@ class Dumper : public engine::Component {
     // Seconds of the closing shot before the level counts as complete.
     static constexpr float kEndShotSeconds = 5.f;
 
-    void update() override;
+    // The bed moves in the physics steps, so the load rides it at an even speed.
+    void fixedUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
 
     void RotateX(engine::Transform& joint, float rot, float maxAngle, float minAngle);

@@ -5,6 +5,7 @@
 #include "engine/component/Component.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneObject.h"
+#include "game/machines/ArmCollision.h"
 #include "game/machines/HydraulicJoint.h"
 
 namespace engine {
@@ -32,13 +33,22 @@ class Excavator : public engine::Component {
     float rate_middelArm = 1.f;
     float rate_body = 1.f;
     float rate_upperArm = 1.f;
+    // The bucket's teeth bite this deep into the ground (tagged "Terrain"); deeper, the ground
+    // stops the arm, as parked machines and walls do.
+    float digDepth = 0.3f;
     engine::Ref<engine::VehicleController> carController;
     bool isRotating = false;
 
     // Faster than this (in the controller's unit) counts as rolling.
     static constexpr float kRollingSpeed = 1.f;
+    // How far (degrees, in steps) the boom may lift the bucket over the ground in one physics step.
+    static constexpr float kLiftStep = 0.3f;
+    static constexpr int kLiftTries = 4;
 
     void awake() override;
+    void start() override;
+    // The arm moves in the physics steps, so the bucket carries its load at an even speed.
+    void fixedUpdate() override;
     void update() override;
 
     void RotateX(engine::Transform& arm, float rot, float maxAngle);
@@ -48,11 +58,14 @@ class Excavator : public engine::Component {
     static void describe(engine::ClassBuilder<Excavator>& c);
 
   private:
-    static void turn(const engine::Ref<engine::SceneObject>& joint, HydraulicJoint& drive,
-                     HydraulicJoint::About about, float held, float rate, float limit);
+    void turn(const engine::Ref<engine::SceneObject>& joint, HydraulicJoint& drive,
+              HydraulicJoint::About about, float held, float rate, float limit);
+    bool liftOver(float before);
     void switchTyres();
 
     HydraulicJoint lowerArmDrive, middelArmDrive, bodyDrive, upperArmDrive;
+    ArmCollision arm;
+    float reach = -1.f;  // the arm's depth after this step's last move; -1 before the first
 };
 
 }  // namespace game

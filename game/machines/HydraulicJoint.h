@@ -16,8 +16,8 @@ class HydraulicJoint {
     enum class About { X, Y, Z };
 
     // One frame of a rotary joint, the way every machine turns one: the step at the rate a
-    // designer gives (degrees a frame at 60 frames a second), the joint turned by the machine
-    // convention within min..max (MachineJoints), and a stop at the ends. Returns the angle.
+    // designer gives (degrees a frame at 60 frames a second), cushioned at the ends, the joint
+    // turned by the machine convention within min..max (MachineJoints). Returns the angle.
     float turn(engine::Transform& joint, About axis, float held, float ratePerFrameAt60,
                float minAngle, float maxAngle);
 
@@ -26,6 +26,11 @@ class HydraulicJoint {
     // exactly, so the same hold travels the same at 20, 30 or 60 frames a second.
     float step(float held, float topRate, float seconds, float rampSeconds = kRampSeconds);
 
+    // The held value with the ram's end cushions: a joint moving towards an end of its travel
+    // (`value` within min..max) lets go in time to come to rest there, as a hydraulic ram
+    // cushions its last stretch, so reaching a limit never throws the load.
+    float cushioned(float held, float value, float min, float max, float topRate,
+                    float rampSeconds = kRampSeconds) const;
     // After the step has been applied and clamped: a joint that has run into the end of its
     // travel stands, so a reversal starts from rest instead of waiting for the ram to turn.
     void stopAtEnds(float value, float min, float max);

@@ -27,7 +27,7 @@ float MachineJoints::jointSeconds() {
     const engine::Time& time = engine::gameTime();
     if (time.timeScale() <= GameConstants::kFreezeTimeScale)
         return 0.f;
-    return time.unscaledDeltaTime();
+    return time.deltaTime();
 }
 
 float MachineJoints::rotateX(engine::Transform& joint, float step, float minAngle, float maxAngle) {

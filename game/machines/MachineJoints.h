@@ -18,8 +18,9 @@ struct MachineJoints {
     // the same rate a second, so a slow phone moves the arm as far in a second as a fast one.
     static constexpr float kDesignFrameRate = 60.f;
     static float perSecond(float perFrameAt60) { return perFrameAt60 * kDesignFrameRate; }
-    // The time a joint moves in this frame: the frame's real length, so that slow motion does
-    // not slow the operator's hands; nothing while play is frozen behind a dialog.
+    // The time a joint moves in this step. Machines move their joints in the physics steps
+    // (fixedUpdate), so a bucket or bed pushes its load at an even speed whatever the frame rate;
+    // nothing moves while play is frozen behind a dialog.
     static float jointSeconds();
 
     // Each returns the angle written.

@@ -23,9 +23,9 @@ void RewardedInterPanel::onDisable() {
     i = 3;
 }
 
+// The countdown leaves time as it finds it: behind a dialog that froze play, play stays frozen
+// through the countdown and the advert, and only the dialog (or the grant it gets) resumes it.
 engine::Routine RewardedInterPanel::StartTimer() {
-    // The dialog that asked for the video froze play; the countdown and what lies behind it run.
-    engine::gameTime().setTimeScale(1.f);
     while (i > 0) {
         if (msg)
             msg->text = fmt::format("Ads Starting in {} sec", i);

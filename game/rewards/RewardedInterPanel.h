@@ -9,8 +9,8 @@
 namespace game {
 
 // The three-second countdown before a rewarded advert. It counts in real seconds, so it runs at
-// the same pace behind a frozen dialog, then asks for the advert with the grant the ad façade left
-// here. No thanks cancels it and shows an interstitial instead.
+// the same pace behind a frozen dialog, which it leaves frozen, then asks for the advert with the
+// grant the ad façade left here. No thanks cancels it and shows an interstitial instead.
 class RewardedInterPanel : public engine::Component {
   public:
     engine::Ref<engine::TextLabel> msg;

@@ -9,11 +9,16 @@ constexpr PrefKeys::Entry entry(const PrefKey<T>& key) {
 }
 
 constexpr std::array allKeys{
-    entry(PrefKeys::LevelNo),     entry(PrefKeys::LevelOpened),     entry(PrefKeys::Controls),
-    entry(PrefKeys::Volume),      entry(PrefKeys::LastDateTime),    entry(PrefKeys::loginreward),
-    entry(PrefKeys::NightMode),   entry(PrefKeys::RainMode),        entry(PrefKeys::Steering),
-    entry(PrefKeys::Tilt),        entry(PrefKeys::UnlimitedPetrol), entry(PrefKeys::TermsShown),
-    entry(PrefKeys::userConsent),
+    entry(PrefKeys::LevelNo),         entry(PrefKeys::LevelOpened),
+    entry(PrefKeys::Controls),        entry(PrefKeys::Volume),
+    entry(PrefKeys::LastDateTime),    entry(PrefKeys::loginreward),
+    entry(PrefKeys::NightMode),       entry(PrefKeys::RainMode),
+    entry(PrefKeys::Steering),        entry(PrefKeys::Tilt),
+    entry(PrefKeys::UnlimitedPetrol), entry(PrefKeys::TermsShown),
+    entry(PrefKeys::userConsent),     entry(PrefKeys::PadSize),
+    entry(PrefKeys::LeftHanded),      entry(PrefKeys::PadOpacity),
+    entry(PrefKeys::KeyBindings),     entry(PrefKeys::PadBindings),
+    entry(PrefKeys::TiltNeutralZone), entry(PrefKeys::TiltSensitivity),
 };
 
 }  // namespace

@@ -39,6 +39,22 @@ struct PrefKeys {
     // The consent answer: 1 yes, 0 no.
     static constexpr PrefKey<int> userConsent{"userConsent"};
 
+    // The player's own controls, set in the main menu's settings.
+    // On-screen pad size: 0 small, 1 medium (as laid out), 2 large.
+    static constexpr PrefKey<int> PadSize{"PadSize", 1};
+    // 1: pedals and arm pads mirrored for the left hand.
+    static constexpr PrefKey<int> LeftHanded{"LeftHanded", 0};
+    // How solid the on-screen pads look, 0.2-1.
+    static constexpr PrefKey<float> PadOpacity{"PadOpacity", 0.6f};
+    // Keys and gamepad controls the player chose instead of the defaults of
+    // settings/controls.json: "action=name" lines, empty while nothing is changed.
+    static constexpr PrefKey<std::string> KeyBindings{"KeyBindings"};
+    static constexpr PrefKey<std::string> PadBindings{"PadBindings"};
+    // Tilt steering: degrees either side of level that steer nothing, and a multiplier of how
+    // little tilt steers fully (2 steers fully at half the tilt).
+    static constexpr PrefKey<float> TiltNeutralZone{"TiltNeutralZone", 3.f};
+    static constexpr PrefKey<float> TiltSensitivity{"TiltSensitivity", 1.f};
+
     struct Entry {
         std::string_view name;
         engine::PreferenceType type;

@@ -6,7 +6,7 @@ using namespace engine::testing;
 
 namespace {
 
-TEST_F(VehicleTest, FullGasReachesAPlausibleSpeedUprightAndTheBrakeStopsIt) {
+TEST_F(VehicleTest, FullGasReachesAPlausibleSpeedUprightAndTheBrakePedalReversesFromAStandstill) {
     SceneObject& car = spawnPickup();
     run(0.5);  // settle on the suspension
     hold("Gas", 1.f);
@@ -22,15 +22,44 @@ TEST_F(VehicleTest, FullGasReachesAPlausibleSpeedUprightAndTheBrakeStopsIt) {
 
     letGo();
     hold("Brake", 1.f);
-    float slowest = c.speed();
-    for (int i = 0; i < 180; ++i) {
-        engine.runFrame(1.0 / 60);
-        slowest = std::min(slowest, c.speed());
-    }
-    EXPECT_LT(slowest, 1.f);
-    run(4.0);
+    run(6.0);
     EXPECT_LT(c.forwardSpeedKmh(), -5.f);  // from a standstill the brake pedal reverses
     EXPECT_GE(c.forwardSpeedKmh(), -c.reverseTopSpeed - 2.f);
+}
+
+TEST_F(VehicleTest, ThePickupStopsFromTopSpeedWithinTwoSecondsOnEitherBrake) {
+    struct Case {
+        const char* pedals;
+        bool brake, handbrake;
+    };
+    for (const Case& k :
+         {Case{"brake", true, false}, Case{"handbrake", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(k.pedals);
+        SceneObject& car = spawnPickup({0, 0.1f, -150});
+        hold("Gas", 1.f);
+        run(8.0);
+        letGo();
+        ASSERT_NEAR(controller(car).speed(), controller(car).topSpeed, 3.f);
+        if (k.brake)
+            hold("Brake", 1.f);
+        engine.input().setButton("test", "Handbrake", k.handbrake);
+        EXPECT_LT(secondsUntilStopped(car), 2.f);
+        EXPECT_GT(car.transform().up().y, 0.95f);  // no nose-over
+        scenes().destroy(car);
+        run(0.1);
+    }
+}
+
+// A tap of gas while parking: let go, the pickup rolls to a stop within a bay's reach.
+TEST_F(VehicleTest, LetGoThePickupRollsToAStopAfterATapOfGas) {
+    SceneObject& car = spawnPickup();
+    run(0.5);
+    const float startZ = car.transform().position().z;
+    hold("Gas", 1.f);
+    run(1.5);
+    letGo();
+    EXPECT_LT(secondsUntilStopped(car), 8.f);
+    EXPECT_LT(car.transform().position().z - startZ, 25.f);
 }
 
 TEST_F(VehicleTest, TheHandbrakeStopsSoonerThanRolling) {

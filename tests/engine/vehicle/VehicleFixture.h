@@ -27,6 +27,18 @@ class VehicleTest : public PhysicsTest {
         return *car.getComponent<VehicleController>();
     }
     void hold(const char* axis, float value) { engine.input().setAxis("test", axis, value); }
+    // Seconds of driving until the vehicle stands (at most `limit`), then the pedals are let go.
+    // At rest the suspension's last push leaves the body about 0.7 km/h of upward speed in the
+    // reading, so standing is below 1 km/h.
+    float secondsUntilStopped(SceneObject& car, float limit = 30.f) {
+        float seconds = 0.f;
+        while (controller(car).speed() > 1.f && seconds < limit) {
+            engine.runFrame(1.0 / 60);
+            seconds += 1.f / 60;
+        }
+        letGo();
+        return seconds;
+    }
     // What a convoy does to a parked vehicle before it rides on the trailer.
     void stripForTheTrailer(SceneObject& car) {
         car.getComponent<RigidBody>()->setKinematic(true);

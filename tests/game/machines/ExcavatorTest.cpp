@@ -120,7 +120,7 @@ TEST_F(ExcavatorTest, OnlyTheMachineInControlAnswersItsAxesAndNothingMovesWhileP
 TEST_F(ExcavatorTest, AJointStoredPastAHalfTurnIsReadAsNegativeAndClampedToItsLimit) {
     find("Excavator/Middle").transform().setLocalEulerAngles({350, 0, 0});
     find("Excavator/Upper").transform().setLocalEulerAngles({350, 0, 0});
-    runFrames(1);
+    runFrames(2);                                            // the first physics step of the run
     EXPECT_NEAR(signedX("Excavator/Middle"), -10.f, 1e-3f);  // limit 20: unchanged orientation
     EXPECT_NEAR(signedX("Excavator/Upper"), -5.f, 1e-3f);    // limit 5: pulled in at once
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -68,6 +70,26 @@ TEST(HydraulicJoint, AFrozenFrameMovesNothingAndAJointAtItsEndStandsStill) {
     joint.stopAtEnds(25.f, -25.f, 25.f);
     EXPECT_EQ(joint.drive(), 0.f) << "pushed into its upper end";
     EXPECT_LT(joint.step(-1.f, 60.f, 1.f / 60.f), 0.f) << "a reversal starts from rest at once";
+}
+
+// Run into the end of its travel at full speed, a joint slows over its last stretch instead of
+// stopping dead, the way a ram's cushion keeps the load in the bucket.
+TEST(HydraulicJoint, AJointCushionsIntoTheEndOfItsTravel) {
+    for (double frameTime : {1.0 / 60, 1.0 / 20}) {
+        HydraulicJoint joint;
+        const float dt = static_cast<float>(frameTime);
+        float angle = 0.f;
+        float arriving = 0.f;  // the speed it meets the end with, a share of full speed
+        for (int i = 0; i < static_cast<int>(2.0 / frameTime); ++i) {
+            const float step = joint.step(joint.cushioned(1.f, angle, -30.f, 30.f, 60.f), 60.f, dt);
+            if (angle < 29.9f && angle + step >= 29.9f)
+                arriving = joint.drive();
+            angle = std::min(angle + step, 30.f);
+            joint.stopAtEnds(angle, -30.f, 30.f);
+        }
+        EXPECT_GT(angle, 29.9f) << frameTime << " s frames: it gets there";
+        EXPECT_LT(arriving, 0.5f) << frameTime << " s frames: and slows down first";
+    }
 }
 
 }  // namespace

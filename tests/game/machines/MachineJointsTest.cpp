@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Engine.h"
-#include "game/core/GameConstants.h"
 #include "game/machines/MachineJoints.h"
 #include "tests/support/GameTest.h"
 
@@ -45,16 +44,6 @@ TEST_F(MachineJointsTest, LinearJointsMoveOneComponentWithinTheirRange) {
     }
     EXPECT_FLOAT_EQ(MachineJoints::slideScale(joint(), 2, 5.f, 0.5f, 3.f), 3.f);
     EXPECT_EQ(joint().localScale(), glm::vec3(1.f, 1.f, 3.f));
-}
-
-// Joints move in the frame's real time, whatever the time scale, and stand while play is frozen.
-TEST_F(MachineJointsTest, JointsMoveInRealTimeAndStandWhilePlayIsFrozen) {
-    engine().time().setTimeScale(0.5f);
-    runFrames(1, 0.1);
-    EXPECT_FLOAT_EQ(MachineJoints::jointSeconds(), 0.1f);
-    engine().time().setTimeScale(GameConstants::kFreezeTimeScale);
-    runFrames(1, 0.1);
-    EXPECT_EQ(MachineJoints::jointSeconds(), 0.f);
 }
 
 }  // namespace

@@ -58,12 +58,26 @@ TEST_F(RewardedInterPanelTest, CountsThreeRealSecondsBehindAFrozenDialogThenShow
     EXPECT_EQ(grants, 1);
 }
 
-TEST_F(RewardedInterPanelTest, OpenedFromAFrozenDialogItResumesPlay) {
+// A dialog that froze play stays frozen through the countdown, the advert and a grant that does
+// not resume it (the controls dialog's unlocks); from running play, play runs on.
+TEST_F(RewardedInterPanelTest, TheTimeScaleBeforeTheCountdownHoldsThroughItAndTheAdvert) {
     loadAdsScene();
     startAds();
-    engine().time().setTimeScale(0.0001f);
-    askForVideo();
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.f);
+    for (float before : {0.0001f, 1.f}) {
+        SCOPED_TRACE(before);
+        engine().time().setTimeScale(before);
+        askForVideo();
+        for (int frame = 0; frame < 200 && !rewardedOnScreen(); ++frame) {
+            runFrames(1);
+            ASSERT_FLOAT_EQ(engine().time().timeScale(), before);
+        }
+        ASSERT_TRUE(rewardedOnScreen());
+        network().watchToEnd();
+        runFrames(2);
+        EXPECT_FLOAT_EQ(engine().time().timeScale(), before);
+        runSeconds(4);  // the next advert loads
+    }
+    EXPECT_EQ(grants, 2);
 }
 
 TEST_F(RewardedInterPanelTest, NoThanksShowsAnInterstitialAndGrantsNothing) {

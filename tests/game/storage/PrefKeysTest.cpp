@@ -39,6 +39,8 @@ const IntKeyRow intKeys[] = {
     {PrefKeys::UnlimitedPetrol, "UnlimitedPetrol", 0, 1},
     {PrefKeys::TermsShown, "TermsShown", 0, 1},
     {PrefKeys::userConsent, "userConsent", 0, 1},
+    {PrefKeys::PadSize, "PadSize", 1, 2},
+    {PrefKeys::LeftHanded, "LeftHanded", 0, 1},
 };
 
 TEST_F(PrefKeysTest, IntKeysReadTheirDefaultUntilWrittenAndStoreInts) {
@@ -73,7 +75,10 @@ TEST_F(PrefKeysTest, VolumeIsAFloatAndLastDateTimeIsText) {
 
 TEST_F(PrefKeysTest, TheKeyListHoldsEveryKeyOnceWithItsType) {
     std::set<std::pair<std::string_view, PreferenceType>> expected{
-        {"Volume", PreferenceType::Float}, {"LastDateTime", PreferenceType::String}};
+        {"Volume", PreferenceType::Float},          {"LastDateTime", PreferenceType::String},
+        {"PadOpacity", PreferenceType::Float},      {"TiltNeutralZone", PreferenceType::Float},
+        {"TiltSensitivity", PreferenceType::Float}, {"KeyBindings", PreferenceType::String},
+        {"PadBindings", PreferenceType::String}};
     for (const IntKeyRow& row : intKeys)
         expected.insert({row.name, PreferenceType::Int});
 
