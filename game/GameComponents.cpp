@@ -23,6 +23,8 @@
 #include "game/core/ObjectiveDialogue.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WorkCamera.h"
+#include "game/course/AnimalBehaviour.h"
+#include "game/course/AnimalWander.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/AnimationDelay.h"
 #include "game/course/AutoRotate.h"
@@ -31,15 +33,20 @@
 #include "game/course/DummyBar.h"
 #include "game/course/EnableComponents.h"
 #include "game/course/EnableDisableObjects.h"
+#include "game/course/FenceRun.h"
 #include "game/course/InvokeEventsOnEnable.h"
 #include "game/course/NonGroundSurface.h"
+#include "game/course/ParkPart.h"
 #include "game/course/Parking.h"
 #include "game/course/ParkingCollider.h"
 #include "game/course/ParkingManager.h"
 #include "game/course/PointerTarget.h"
+#include "game/course/RootMotionOff.h"
 #include "game/course/TargetLookAt.h"
 #include "game/course/TextureOffsetChagne.h"
+#include "game/course/Traffic.h"
 #include "game/course/VehicleHitLevelFail.h"
+#include "game/course/VisitorPath.h"
 #include "game/course/mainscript.h"
 #include "game/frontend/BindingList.h"
 #include "game/frontend/ControlSettings.h"
@@ -118,6 +125,13 @@ void registerGameComponents() {
     r.add<DummyBar>("DummyBar");
     r.add<EnableComponents>("EnableComponents");
     r.add<mainscript>("mainscript");
+    r.add<Traffic>("Traffic");
+    r.add<AnimalBehaviour>("AnimalBehaviour");
+    r.add<VisitorPath>("VisitorPath");
+    r.add<RootMotionOff>("RootMotionOff");
+    r.add<AnimalWander>("AnimalWander");
+    r.add<FenceRun>("FenceRun");
+    r.add<ParkPart>("ParkPart");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<Loading>("Loading");
     r.add<MainMenuController>("MainMenuController");

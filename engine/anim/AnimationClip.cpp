@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
@@ -187,10 +188,13 @@ void AnimationClip::sample(SceneObject& root, float t) const {
     sample(root, t, {}, 1.f);
 }
 
-void AnimationClip::sample(SceneObject& root, float t, const Pose& from, float weight) const {
+void AnimationClip::sample(SceneObject& root, float t, const Pose& from, float weight,
+                           bool placeRoot) const {
     const bool blend = weight < 1.f && from.size() == curves.size();
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const Curve& c = curves[i];
+        if (!placeRoot && c.path.empty() && c.property == Property::Position)
+            continue;
         SceneObject* target = c.path.empty() ? &root : root.findDescendant(c.path);
         if (!target)
             continue;
@@ -224,6 +228,21 @@ void AnimationClip::sample(SceneObject& root, float t, const Pose& from, float w
                 break;
         }
     }
+}
+
+glm::vec3 AnimationClip::rootMotion(float from, float to, bool looping) const {
+    const Curve* root = nullptr;
+    for (const Curve& c : curves) {
+        if (c.path.empty() && c.property == Property::Position)
+            root = &c;
+    }
+    if (!root)
+        return glm::vec3(0.f);
+    auto at = [root](float t) { return glm::vec3(valueAt(root->keys, t)); };
+    if (!looping || length <= 0)
+        return at(std::min(to, length)) - at(std::min(from, length));
+    const float laps = std::floor(to / length) - std::floor(from / length);
+    return at(std::fmod(to, length)) - at(std::fmod(from, length)) + (at(length) - at(0.f)) * laps;
 }
 
 void AnimationClip::fireEvents(SceneObject& root, float from, float to) const {

@@ -53,8 +53,14 @@ class AnimationClip : public Asset {
 
     // Puts every animated object into its pose at time t (seconds into the clip).
     void sample(SceneObject& root, float t) const;
-    // The same, `weight` (0..1) of the way from a captured pose to the clip's.
-    void sample(SceneObject& root, float t, const Pose& from, float weight) const;
+    // The same, `weight` (0..1) of the way from a captured pose to the clip's. Without
+    // `placeRoot` the position curve of the root itself is left out: its root motion moves the
+    // object instead (rootMotion).
+    void sample(SceneObject& root, float t, const Pose& from, float weight,
+                bool placeRoot = true) const;
+    // How far the position curve of the root itself travels from clip time `from` to `to`; a
+    // looping clip adds one whole lap's travel each time it goes round.
+    glm::vec3 rootMotion(float from, float to, bool looping) const;
     // Calls the events whose time lies in (from, to]; a component of `root` with the named
     // method receives each call.
     void fireEvents(SceneObject& root, float from, float to) const;

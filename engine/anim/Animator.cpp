@@ -21,13 +21,22 @@ void Animator::onEnable() {
 }
 
 void Animator::restart() {
+    leave();  // before the controller it belongs to may go
     playing_ = controller ? controller : AnimatorController::single(clip);
     values_.clear();
     for (const auto& p : playing_->parameters)
         values_[p.name] = p.initial;
-    state_ = nullptr;
     if (const auto* s = playing_->state(playing_->defaultState))
         enter(*s);
+}
+
+void Animator::leave() {
+    const AnimatorController::State* left = state_;
+    state_ = nullptr;
+    if (!left)
+        return;
+    for (const auto& b : left->behaviours)
+        b->onStateExit(*this);
 }
 
 // A controller or clip set from code after the animator woke takes over at the next use.
@@ -40,7 +49,10 @@ bool Animator::stale() const {
 }
 
 void Animator::enter(const AnimatorController::State& state, float blendSeconds) {
+    leave();
     state_ = &state;
+    for (const auto& b : state.behaviours)
+        b->onStateEnter(*this);
     time_ = 0.f;
     blendSeconds_ = state.clip ? blendSeconds : 0.f;
     blendTime_ = 0.f;
@@ -54,9 +66,9 @@ void Animator::enter(const AnimatorController::State& state, float blendSeconds)
 }
 
 void Animator::pose(const AnimationClip& clip, float t) {
-    if (blendSeconds_ <= 0.f || blendTime_ >= blendSeconds_)
-        return clip.sample(object(), t);
-    clip.sample(object(), t, blendFrom_, blendTime_ / blendSeconds_);
+    const bool blending = blendSeconds_ > 0.f && blendTime_ < blendSeconds_;
+    clip.sample(object(), t, blendFrom_, blending ? blendTime_ / blendSeconds_ : 1.f,
+                !applyRootMotion);
 }
 
 float Animator::stateSpeed() const {
@@ -79,6 +91,9 @@ void Animator::step(float dt) {
     blendTime_ += dt;
     if (const auto& c = state_->clip) {
         const float length = c->length;
+        if (applyRootMotion)
+            transform().translate(c->rootMotion(before, time_, state_->loop && length > 0),
+                                  Space::Self);
         if (state_->loop && length > 0) {
             // Events of a looping clip fire on every lap.
             float from = std::fmod(before, length), to = from + (time_ - before);
@@ -171,6 +186,8 @@ void Animator::describe(ClassBuilder<Animator>& c) {
     c.field("clip", &Animator::clip, "Clip to play when there is no controller");
     c.field("speed", &Animator::speed, "Playback speed");
     c.field("unscaledTime", &Animator::unscaledTime, "Keep playing while the game is frozen");
+    c.field("applyRootMotion", &Animator::applyRootMotion,
+            "The clip's own position curve moves the object instead of placing it");
     c.method("SetTrigger", &Animator::SetTrigger, "Sets a trigger parameter");
     c.method("ResetTrigger", &Animator::ResetTrigger, "Clears a trigger parameter");
 }

@@ -15,6 +15,11 @@ namespace engine {
 // from the pose the last one left. Enabling the animator starts it over in the
 // default state, so the length of a fade is known the moment its overlay is switched on. Runs in
 // scaled time, like everything else in play.
+//
+// Root motion: with `applyRootMotion` the position curve of the object itself moves the object by
+// how far it travels, in the object's own frame (a walk cycle carries the walker forward, lap
+// after lap); without it that curve places the object, as every other curve does. Behaviours on
+// a state (RootMotionOff) switch it as the state is entered and left.
 class Animator : public Component {
   public:
     std::shared_ptr<AnimatorController> controller;
@@ -22,6 +27,7 @@ class Animator : public Component {
     float speed = 1.f;
     // Runs on while play is frozen (a pulsing marker on a paused screen).
     bool unscaledTime = false;
+    bool applyRootMotion = false;
 
     void awake() override;
     void onEnable() override;
@@ -47,6 +53,7 @@ class Animator : public Component {
     void restart();
     bool stale() const;
     void enter(const AnimatorController::State& state, float blendSeconds = 0.f);
+    void leave();
     float stateSpeed() const;
     void pose(const AnimationClip& clip, float t);
     bool conditionsHold(const AnimatorController::Transition& t) const;

@@ -58,9 +58,13 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
         }
     }
     for (const auto& s : d.value("states", nlohmann::json::array())) {
-        State state{s.value("name", std::string()), nullptr,
-                    s.value("length", 0.f),         s.value("speed", 1.f),
-                    s.value("loop", false),         s.value("speedParameter", std::string())};
+        State state{s.value("name", std::string()),
+                    nullptr,
+                    s.value("length", 0.f),
+                    s.value("speed", 1.f),
+                    s.value("loop", false),
+                    s.value("speedParameter", std::string()),
+                    {}};
         if (!state.speedParameter.empty() && !c->parameter(state.speedParameter)) {
             error = "state \"" + state.name + "\": no parameter \"" + state.speedParameter + "\"";
             return nullptr;
@@ -69,6 +73,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
             state.clip = loadClip(s["clip"].get<std::string>(), error);
             if (!state.clip)
                 return nullptr;
+        }
+        for (const auto& b : s.value("behaviours", nlohmann::json::array())) {
+            auto behaviour = StateMachineBehaviour::fromJson(b, error);
+            if (!behaviour) {
+                error = "state \"" + state.name + "\": " + error;
+                return nullptr;
+            }
+            state.behaviours.push_back(std::move(behaviour));
         }
         c->states.push_back(std::move(state));
     }
@@ -121,7 +133,7 @@ std::shared_ptr<AnimatorController> AnimatorController::single(
     std::shared_ptr<AnimationClip> clip) {
     auto c = std::make_shared<AnimatorController>();
     const bool loop = clip && clip->loop;
-    c->states.push_back({"Default", std::move(clip), 0.f, 1.f, loop, {}});
+    c->states.push_back({"Default", std::move(clip), 0.f, 1.f, loop, {}, {}});
     c->defaultState = "Default";
     return c;
 }

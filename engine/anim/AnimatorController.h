@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Asset.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ namespace engine {
 //                        "conditions": [ { "parameter": "Speed", "greater": 0.2 } ] },
 //                      { "from": "Pick", "to": "Idle", "exitTime": true } ] }
 //
+// A state may list behaviours that hear when it is entered and left:
+//   { "name": "Graze", "clip": "animations/graze", "behaviours": [ { "type": "RootMotionOff" } ] }
 // "from": "any" leaves from every state. A bool condition holds when the parameter equals
 // "value" (true unless given); a trigger condition holds while the trigger is set and uses it up;
 // a float condition holds while the parameter is "greater" or "less" than its threshold. A state
@@ -46,6 +49,7 @@ class AnimatorController : public Asset {
         float speed = 1.f;
         bool loop = false;
         std::string speedParameter;  // empty: plays at `speed`
+        std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
         float lengthInSeconds() const;
     };
     struct Condition {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Assets.h"
 #include "engine/io/Prefab.h"
 #include "engine/reflect/Registry.h"
@@ -342,7 +343,14 @@ void SceneBuilder::readComponents(SceneObject& object, const Json& list,
             fail(at, fmt::format("unknown component class \"{}\"", type));
             continue;
         }
-        Component* component = object.attach(info->create(), info, info->callbackFlags);
+        std::unique_ptr<Component> made = info->create();
+        if (dynamic_cast<StateMachineBehaviour*>(made.get())) {
+            fail(at, fmt::format("\"{}\" goes on a state of an animator controller, not on an "
+                                 "object",
+                                 type));
+            continue;
+        }
+        Component* component = object.attach(std::move(made), info, info->callbackFlags);
         Location here = at;
         here.component = type;
         readFields(*component, entry, scope, here, false);

@@ -1,5 +1,7 @@
 #include "engine/path/PathMover.h"
 
+#include <algorithm>
+
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
 
@@ -23,9 +25,11 @@ int PathMover::nextIndex() const {
 }
 
 void PathMover::start() {
-    if (waypointCount() == 0)
+    const int n = waypointCount();
+    if (n == 0)
         return;
-    transform().setPosition(waypoint(0));
+    segment_ = std::clamp(startWaypoint, 0, n - 1);
+    transform().setPosition(waypoint(segment_));
     place();
 }
 
@@ -105,6 +109,7 @@ void PathMover::describe(ClassBuilder<PathMover>& c) {
     c.field("path", &PathMover::path, "Object whose children are the waypoints, in order");
     c.field("speed", &PathMover::speed, "World units per second (scaled time)");
     c.field("loopType", &PathMover::loopType, "0 loop, 1 ping-pong, 2 once");
+    c.field("startWaypoint", &PathMover::startWaypoint, "Waypoint it starts at (0 the first)");
     c.field("faceDirection", &PathMover::faceDirection, "Turn to face the way it goes");
     c.method("Pause", &PathMover::Pause, "Halt for seconds of scaled time; 0 until resumed");
     c.method("Resume", &PathMover::Resume, "Drive on from where it halted");

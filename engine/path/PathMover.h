@@ -11,9 +11,9 @@ namespace engine {
 class SceneObject;
 
 // Moves its object along a path: the children of `path`, in order, are the waypoints; it starts
-// at the first. Speed is
-// in world units per second of scaled time, so frozen play leaves it nearly still. At the end it
-// goes round again, turns back, or stops, and it faces the way it is going.
+// at `startWaypoint`, so several cars can share one round. Speed is in world units per second of
+// scaled time, so frozen play leaves it nearly still. At the end it goes round again, turns back,
+// or stops, and it faces the way it is going.
 class PathMover : public Component {
   public:
     enum LoopType { Loop = 0, PingPong = 1, Once = 2 };
@@ -21,6 +21,7 @@ class PathMover : public Component {
     Ref<SceneObject> path;
     float speed = 5.f;
     int loopType = Loop;
+    int startWaypoint = 0;
     bool faceDirection = true;
 
     // Halts for that many seconds of scaled time; 0 halts until Resume().

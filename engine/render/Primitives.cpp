@@ -210,6 +210,11 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
         {"capsule", std::make_shared<Mesh>(capsule())},
         {"wedge", std::make_shared<Mesh>(wedge())},
         {"plane", std::make_shared<Mesh>(plane(1))},
+        // Few-sided versions for the small parts of the park's crowds (legs, heads, tails), of
+        // which a whole park has hundreds: a tenth to a third of the triangles.
+        {"lowCylinder", std::make_shared<Mesh>(cylinder(8))},
+        {"lowSphere", std::make_shared<Mesh>(sphere(6, 10))},
+        {"lowCapsule", std::make_shared<Mesh>(capsule(2, 10))},
     };
     auto it = meshes.find(name);
     return it == meshes.end() ? nullptr : it->second;

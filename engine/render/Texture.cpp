@@ -63,6 +63,29 @@ float fractalNoise(float u, float v, int cells, int seed) {
     return sum / weight;
 }
 
+// Distances to the nearest and the second nearest of one jittered point per cell, tiling.
+glm::vec2 cellDistances(float u, float v, int cells, int seed) {
+    const float x = u * cells, y = v * cells;
+    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    float nearest = 9.f, second = 9.f;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const int gx = cx + i, gy = cy + j;
+            const int wx = (gx % cells + cells) % cells, wy = (gy % cells + cells) % cells;
+            const float px = gx + 0.15f + 0.7f * hash(wx, wy, seed);
+            const float py = gy + 0.15f + 0.7f * hash(wx, wy, seed + 17);
+            const float d = std::hypot(px - x, py - y);
+            if (d < nearest) {
+                second = nearest;
+                nearest = d;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+    }
+    return {nearest, second};
+}
+
 struct Params {
     glm::vec4 a, b;
     int cells;
@@ -109,6 +132,23 @@ const std::map<std::string, Shade>& shaders() {
              const float grit = hash(static_cast<int>(u * 256), static_cast<int>(v * 256), p.seed);
              const float n = fractalNoise(u, v, p.cells, p.seed);
              return glm::mix(p.a, p.b, glm::clamp(n * 0.6f + grit * 0.4f, 0.f, 1.f));
+         }},
+        // Zebra hide: wavering bands across V (round a body lying along its length).
+        {"bands",
+         [](float u, float v, const Params& p) {
+             const float wobble = 0.35f * (tiledNoise(u, v, 4, p.seed) - 0.5f) +
+                                  0.08f * std::sin(u * 6.2831853f * 2.f);
+             const float s = std::fmod(v * p.cells + wobble + 8.f, 1.f);
+             return s < 0.45f ? p.a : p.b;
+         }},
+        // Giraffe hide: patches of B parted by light lines of A.
+        {"patches",
+         [](float u, float v, const Params& p) {
+             const glm::vec2 d = cellDistances(u, v, p.cells, p.seed);
+             if (d.y - d.x < 0.12f)
+                 return p.a;
+             const float shade = 1.f - 0.2f * tiledNoise(u, v, p.cells, p.seed + 3);
+             return glm::vec4(glm::vec3(p.b) * shade, p.b.a);
          }},
         // A road lane: dark asphalt, solid edge lines and a dashed centre line along V.
         {"roadMarkings",

@@ -15,6 +15,7 @@
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
 #include "engine/testing/MonkeyStep.h"
+#include "engine/testing/MotionChecks.h"
 #include "engine/testing/PlayerSteps.h"
 #include "engine/testing/ScenarioShape.h"
 #include "engine/ui/Button.h"
@@ -598,6 +599,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     registerMonkeyStep();
+    registerMotionChecks();
     registerPlayerSteps();
     return true;
 }

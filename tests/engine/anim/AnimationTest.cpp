@@ -3,6 +3,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/io/JsonFile.h"
 #include "engine/platform/Engine.h"
@@ -35,11 +36,26 @@ class Worker : public Component {
     static void describe(ClassBuilder<Worker>& c) { c.method("PickCement", &Worker::PickCement); }
 };
 
+// Counts the times its state begins and ends, and says which animator told it.
+class Blink : public StateMachineBehaviour {
+  public:
+    int times = 0;
+    int entered = 0, left = 0;
+    Animator* heardFrom = nullptr;
+    void onStateEnter(Animator& a) override {
+        ++entered;
+        heardFrom = &a;
+    }
+    void onStateExit(Animator&) override { ++left; }
+    static void describe(ClassBuilder<Blink>& c) { c.field("times", &Blink::times); }
+};
+
 class Anim : public ::testing::Test {
   protected:
     void SetUp() override {
         registerEngineComponents();
         Registry::global().add<Worker>("Worker");
+        Registry::global().add<Blink>("Blink");
     }
     void frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i)
@@ -182,6 +198,14 @@ TEST_F(Anim, BadControllersNameWhatIsWrong) {
          "does not exist"},
         {R"({ "states": [ { "name": "A" } ], "transitions": [ { "to": "A", "conditions": [ { "parameter": "Go" } ] } ] })",
          "no parameter \"Go\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blinky" } ] } ] })",
+         "state \"A\": no state behaviour class \"Blinky\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Animator" } ] } ] })",
+         "\"Animator\" is a component of objects, not a state behaviour"},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blink", "time": 2 } ] } ] })",
+         "Blink has no field \"time\""},
+        {R"({ "states": [ { "name": "A", "behaviours": [ { "type": "Blink", "times": "two" } ] } ] })",
+         "Blink.times: expected a whole number"},
         {R"({ "parameters": [ { "name": "Speed", "type": "number" } ], "states": [ { "name": "A" } ] })",
          "bool, trigger or float"},
         {R"({ "parameters": [ { "name": "Speed", "type": "float" } ], "states": [ { "name": "A" } ],
@@ -201,6 +225,38 @@ TEST_F(Anim, BadControllersNameWhatIsWrong) {
     EXPECT_FALSE(AnimationClip::fromJson(
         parse(R"({ "curves": [ { "property": "wobble", "keys": [[0, 1]] } ] })"), error));
     EXPECT_NE(error.find("unknown property \"wobble\""), std::string::npos);
+}
+
+// A state's behaviours hear it begin and end: entering at the start, leaving on a transition,
+// and leaving when the animator starts over in its default state.
+TEST_F(Anim, StateBehavioursHearTheirStateBeginAndEnd) {
+    std::string error;
+    auto controller =
+        AnimatorController::fromJson(parse(R"({ "parameters": [ { "name": "Go", "type": "bool" } ],
+          "states": [ { "name": "Rest", "loop": true, "length": 1, "behaviours": [ { "type": "Blink", "times": 3 } ] },
+                      { "name": "Run", "loop": true, "length": 1 } ],
+          "transitions": [ { "from": "Rest", "to": "Run", "conditions": [ { "parameter": "Go" } ] },
+                           { "from": "Run", "to": "Rest", "conditions": [ { "parameter": "Go", "value": false } ] } ] })"),
+                                     nullptr, error);
+    ASSERT_TRUE(controller) << error;
+    auto* blink = dynamic_cast<Blink*>(controller->state("Rest")->behaviours.at(0).get());
+    ASSERT_TRUE(blink);
+    EXPECT_EQ(blink->times, 3);
+
+    auto* animator = scenes().createObject("Runner").addComponent<Animator>();
+    animator->controller = controller;
+    animator->onEnable();
+    EXPECT_EQ(blink->entered, 1);
+    EXPECT_EQ(blink->heardFrom, animator);
+    animator->setBool("Go", true);
+    animator->step(0.1f);
+    EXPECT_EQ(blink->left, 1);
+    animator->setBool("Go", false);
+    animator->step(0.1f);
+    EXPECT_EQ(blink->entered, 2);
+    animator->onEnable();
+    EXPECT_EQ(blink->left, 2);
+    EXPECT_EQ(blink->entered, 3);
 }
 
 TEST_F(Anim, LegacyPlayerPlaysByNameAndJumpsToATime) {

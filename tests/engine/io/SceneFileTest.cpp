@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/reflect/CallList.h"
@@ -53,7 +54,13 @@ class TestMachine : public Component {
     }
 };
 
+class TestStateBehaviour : public StateMachineBehaviour {
+  public:
+    static void describe(ClassBuilder<TestStateBehaviour>&) {}
+};
+
 void registerClasses() {
+    Registry::global().add<TestStateBehaviour>("TestStateBehaviour");
     Registry::global().add<TestGauge>("TestGauge");
     Registry::global().add<TestMachine>("TestMachine");
 }
@@ -146,6 +153,9 @@ TEST(SceneFile, EachKindOfErrorSaysWhatAndWhere) {
         {"unknown class",
          R"([ { "name": "Crane", "components": [ { "type": "Kran" } ] } ])",
          {R"(object "Crane": unknown component class "Kran")"}},
+        {"a state behaviour on an object",
+         R"([ { "name": "Crane", "components": [ { "type": "TestStateBehaviour" } ] } ])",
+         {R"(object "Crane": "TestStateBehaviour" goes on a state of an animator controller, not on an object)"}},
         {"unknown field",
          R"([ { "name": "Crane", "children": [ { "name": "Hook", "components": [
               { "type": "TestMachine", "sped": 3 } ] } ] } ])",

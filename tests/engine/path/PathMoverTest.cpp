@@ -84,6 +84,23 @@ TEST_F(PathMoverTest, PingPongTurnsBackAndOnceStops) {
     expectNear(at(), {0, 0, 0});  // on its way back, it stops at the first point
 }
 
+// Cars that share a round start at different waypoints; a number past the end means the last.
+TEST_F(PathMoverTest, StartsAtItsStartWaypointAndGoesOnRound) {
+    mover->startWaypoint = 2;
+    run(1.0);
+    expectNear(at(), {5, 0, 10});
+    EXPECT_LT(car->transform().forward().x, -0.99f);
+    run(2.0);  // round the corner at the last point and back towards the first
+    expectNear(at(), {0, 0, 5});
+
+    SceneObject& second = scenes().createObject("Second Car");
+    auto* late = second.addComponent<PathMover>();
+    late->path = mover->path;
+    late->startWaypoint = 9;
+    run(1.0 / 60);
+    expectNear(second.transform().position(), {0, 0, 10}, 0.2f);
+}
+
 TEST_F(PathMoverTest, FrozenPlayBarelyMovesIt) {
     engine.time().setTimeScale(0.0001f);
     run(10.0);

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/course/AnimateObject.h"
 #include "game/course/InvokeEventsOnEnable.h"
+#include "game/course/mainscript.h"
 #include "game/storage/PrefKeys.h"
 #include "tests/game/ads/AdsFixture.h"
 
@@ -47,6 +48,9 @@ constexpr const char* kProps = R"({
     {"name": "Piece", "components": [{"type": "BoxCollider", "enabled": false},
       {"type": "AnimateObject", "destination": "Target"}]},
     {"name": "Idle", "components": [{"type": "AnimateObject"}]},
+    {"name": "Counter", "components": [{"type": "BoxCollider", "enabled": false},
+      {"type": "EnableComponents", "col": "Counter"}]},
+    {"name": "Bar", "components": [{"type": "DummyBar"}]},
     {"name": "Player", "tag": "Player", "position": [0, 0, -10], "components": [
       {"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 1]}]},
     {"name": "Rock", "tag": "Rock", "position": [10, 0, -10], "components": [
@@ -143,6 +147,24 @@ TEST_F(SceneBehavioursTest, APieceGlidesIntoPlaceThenBecomesSolidOnLevelFiveOnly
             << "level " << c.level;
     }
     EXPECT_NE(find("Idle").getComponent<AnimateObject>(), nullptr) << "no destination: no work";
+}
+
+// Three one-liners: a collider switched on for play, an interstitial asked for from a button
+// (whatever number it is given), an object kept when the next scene loads.
+TEST_F(SceneBehavioursTest, TheOneLineBehavioursDoTheirOneThing) {
+    loadAdsScene(R"({"name": "Ad Button", "components": [{"type": "mainscript"}]})");
+    startAds();
+    component<mainscript>("Ad Button").Showad(7);
+    runFrames(2);
+    EXPECT_TRUE(network().onScreen("inter"));
+
+    load();
+    EXPECT_TRUE(component<engine::BoxCollider>("Counter").enabled());
+    writeAsset("scenes/Next.json", R"({"objects": [{"name": "Other"}]})");
+    ASSERT_TRUE(engine().scenes().loadSceneNow("Next"));
+    runFrames(1);
+    EXPECT_NE(engine().scenes().find("Bar"), nullptr);
+    EXPECT_EQ(engine().scenes().find("Counter"), nullptr);
 }
 
 }  // namespace
