@@ -101,7 +101,13 @@ class Section {
         return fallback;
     }
 
-    const Json& operator[](const char* key) const { return json_[key]; }
+    // A missing key reads as null: the library's own lookup of a missing key in a const object
+    // is undefined.
+    const Json& operator[](const char* key) const {
+        static const Json none;
+        const auto it = json_.find(key);
+        return it == json_.end() ? none : *it;
+    }
     const std::string& where() const { return where_; }
 
     [[noreturn]] static void fail(const std::string& where, std::string what) {
