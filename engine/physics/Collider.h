@@ -23,6 +23,10 @@ class Collider : public Component {
   public:
     bool isTrigger = false;
     glm::vec3 center{0.f};  // offset of the volume in the object's own space
+    // How much a static collider holds what slides on it (Bullet multiplies the two sides'
+    // values): 0.5 for ground and walls, a few hundredths for a belt that stones slide along.
+    // A collider that is part of a body takes its body's grip.
+    float friction = 0.5f;
 
     Collider();
     ~Collider() override;
@@ -47,6 +51,8 @@ class Collider : public Component {
                 "Reports enter and exit instead of colliding");
         c.field("center", static_cast<glm::vec3 T::*>(&T::center),
                 "Offset of the volume in the object's own space");
+        c.field("friction", static_cast<float T::*>(&T::friction),
+                "Grip of a static collider; 0.5 unless slippery");
     }
 
   private:

@@ -337,6 +337,7 @@ void PhysicsWorld::place(Collider& c, RigidBody* owner) {
     c.standalone_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.standalone_;
     o.setCollisionShape(c.shape_.get());
+    o.setFriction(c.friction);
     c.lastPose_ = colliderPose(c);
     o.setWorldTransform(toBtTransform(c.lastPose_));
     int flags =

@@ -101,9 +101,8 @@ std::map<std::string, std::set<std::string>>& ScenarioRunner::checkOptions() {
 // ---- Context ----
 
 void ScenarioRunner::Context::runFrames(long count) {
-    for (long i = 0; i < count && !engine_.quitRequested(); ++i) {
-        engine_.runFrame(runner_.options_.frameTime);
-    }
+    for (long i = 0; i < count && !engine_.quitRequested(); ++i)
+        runner_.runFrame();
 }
 
 void ScenarioRunner::Context::runSeconds(double realSeconds) {
@@ -121,7 +120,7 @@ bool ScenarioRunner::Context::runUntil(const std::function<bool()>& done, double
             return true;
         if (engine_.quitRequested())
             return false;
-        engine_.runFrame(runner_.options_.frameTime);
+        runner_.runFrame();
     }
     return done();
 }
@@ -495,7 +494,8 @@ std::string checkField(const Json& c, ScenarioRunner::Context& ctx) {
                              c["equals"].dump());
 }
 
-// "near": an object's ground distance to another object (or a point) is at most "radius".
+// "near": an object's ground distance to another object (or a point) is at most "radius" (more
+// than "radius" with "outside": true).
 std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["near"]);
     SceneObject* o = ctx.find(path);
@@ -527,6 +527,13 @@ std::string checkNear(const Json& c, ScenarioRunner::Context& ctx) {
         return "\"along\" takes \"x\" or \"z\"";
     const float distance = glm::length(d);
     const float radius = c.value("radius", 1.f);
+    // "outside": true asks the opposite, as a driver backing out watches the gap open.
+    if (c.value("outside", false)) {
+        if (distance > radius)
+            return {};
+        return fmt::format("\"{}\" is {:.2f} m from {}, not more than {}", path, distance,
+                           targetName, radius);
+    }
     if (distance <= radius)
         return {};
     return fmt::format("\"{}\" is {:.2f} m from {}, more than {}", path, distance, targetName,
@@ -551,6 +558,49 @@ std::string checkAngles(const Json& c, ScenarioRunner::Context& ctx) {
                                path, actual.x, actual.y, actual.z, c["equals"].dump());
         }
     }
+    return {};
+}
+
+// "facing": another object (or a point) lies within "within" degrees (5 unless given) of straight
+// ahead of an object, on the ground plane: a driver lining a machine up on a rock.
+std::string checkFacing(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["facing"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("to") || !c["to"].is_string())
+        return "\"facing\" takes \"to\": an object path, and \"within\" degrees";
+    SceneObject* target = ctx.find(c["to"].get<std::string>());
+    if (!target)
+        return missing(c["to"].get<std::string>());
+    glm::vec3 ahead = o->transform().forward(),
+              to = target->transform().position() - o->transform().position();
+    ahead.y = to.y = 0.f;
+    if (glm::length(ahead) < 1e-4f || glm::length(to) < 1e-4f)
+        return {};
+    const float off = glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(ahead), glm::normalize(to)), -1.f, 1.f)));
+    const float within = c.value("within", 5.f);
+    if (off <= within)
+        return {};
+    return fmt::format("\"{}\" lies {:.1f} degrees off \"{}\"'s heading, more than {}",
+                       c["to"].get<std::string>(), off, path, within);
+}
+
+// "height": an object's world height is at least "atLeast" and at most "atMost" (what the player
+// sees as a bucket over a hopper's rim or a drill lifted clear).
+std::string checkHeight(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["height"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    if (!c.contains("atLeast") && !c.contains("atMost"))
+        return "\"height\" takes \"atLeast\" and/or \"atMost\" in metres";
+    const double y = o->transform().position().y;
+    if (c.contains("atLeast") && y < c["atLeast"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, below {}", path, y, c["atLeast"].dump());
+    if (c.contains("atMost") && y > c["atMost"].get<double>())
+        return fmt::format("\"{}\" is {:.2f} m up, above {}", path, y, c["atMost"].dump());
     return {};
 }
 
@@ -596,6 +646,8 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("field", checkField);
     ScenarioRunner::registerCheck("near", checkNear);
     ScenarioRunner::registerCheck("angles", checkAngles);
+    ScenarioRunner::registerCheck("height", checkHeight);
+    ScenarioRunner::registerCheck("facing", checkFacing);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
     registerMonkeyStep();
@@ -633,6 +685,13 @@ bool ScenarioRunner::applyPrefs(const Json& prefs, std::string& error) {
         }
     }
     return true;
+}
+
+void ScenarioRunner::runFrame() {
+    if (options_.runFrame)
+        options_.runFrame(options_.frameTime);
+    else
+        engine_.runFrame(options_.frameTime);
 }
 
 // The kind of an expectation is the one check key among its keys that is not an option of
@@ -741,6 +800,8 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     Context ctx(engine_, *this);
     const Json& list = doc->value("steps", Json::array());
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (options_.beforeStep)
+            options_.beforeStep(i);
         stepLogStart_ = Log::lineCount();
         const std::string reason = runStep(list[i], ctx);
         if (!reason.empty()) {

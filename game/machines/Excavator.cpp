@@ -1,9 +1,9 @@
 #include "game/machines/Excavator.h"
 
 #include "engine/vehicle/VehicleController.h"
-#include "game/course/TextureOffsetChagne.h"
 #include "game/machines/MachineControl.h"
 #include "game/machines/MachineJoints.h"
+#include "game/machines/RollingTextures.h"
 
 namespace game {
 
@@ -103,19 +103,14 @@ void Excavator::RotateY(engine::Transform& arm, float rot, float maxAngle) {
 
 // Touch the tyres only when the rolling state changes.
 void Excavator::switchTyres() {
-    const bool moving = carController && carController->speed() > kRollingSpeed;
+    const bool moving = RollingTextures::rolling(carController.get());
     if (moving != isRotating)
         RotateTyres(moving);
 }
 
 void Excavator::RotateTyres(bool rotate) {
     isRotating = rotate;
-    for (const auto& tyre : Tyres) {
-        if (!tyre)
-            continue;
-        if (auto* scroll = tyre->getComponent<TextureOffsetChagne>())
-            scroll->setEnabled(rotate);
-    }
+    RollingTextures::scroll(Tyres, rotate);
 }
 
 }  // namespace game

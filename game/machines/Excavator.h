@@ -39,8 +39,6 @@ class Excavator : public engine::Component {
     engine::Ref<engine::VehicleController> carController;
     bool isRotating = false;
 
-    // Faster than this (in the controller's unit) counts as rolling.
-    static constexpr float kRollingSpeed = 1.f;
     // How far (degrees, in steps) the boom may lift the bucket over the ground in one physics step.
     static constexpr float kLiftStep = 0.3f;
     static constexpr int kLiftTries = 4;

@@ -94,6 +94,24 @@ TEST_F(RigidBodyTest, VelocityAndForcesMoveTheBody) {
     EXPECT_NEAR(rb->velocity().z, 0.f, 0.05f);
 }
 
+// A stone pushed along a belt of low friction slides on; on ordinary ground it soon stops.
+TEST_F(RigidBodyTest, ASlipperyStaticColliderLetsWhatSlidesOnItRunOn) {
+    auto slideOn = [&](float x, float friction) {
+        SceneObject& floor = box("Floor", {x, 4.5f, 0}, {2, 1, 40});
+        floor.getComponent<BoxCollider>()->friction = friction;
+        floor.getComponent<BoxCollider>()->refresh();
+        SceneObject& stone = body("Stone", {x, 5.25f, 0}, {0.5f, 0.5f, 0.5f}, 30.f);
+        run(0.2);
+        stone.getComponent<RigidBody>()->setVelocity({0, 0, 2});
+        return &stone;
+    };
+    SceneObject* onGround = slideOn(0, 0.5f);
+    SceneObject* onBelt = slideOn(10, 0.04f);
+    run(1.5);
+    EXPECT_LT(onGround->transform().position().z, 0.8f);
+    EXPECT_GT(onBelt->transform().position().z, 2.2f);
+}
+
 TEST_F(RigidBodyTest, GameCodeMovingADynamicBodyTeleportsIt) {
     SceneObject& crate = body("Crate", {0, 0.5f, 0}, {1, 1, 1});
     run(0.5);

@@ -1,7 +1,9 @@
 #include "engine/testing/ScenarioRunner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/GameTest.h"
 
@@ -10,6 +12,7 @@ namespace {
 constexpr const char* kProbeScene = R"({
   "objects": [
     { "name": "Probe", "components": [ { "type": "ScenarioProbe", "label": "Canvas/Count" } ] },
+    { "name": "East", "position": [10, 0, 0] },
     { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Count", "components": [ { "type": "TextLabel", "text": "0" } ] },
         { "name": "Hidden", "active": false, "components": [ { "type": "Button" } ] } ] }
@@ -56,6 +59,14 @@ TEST_F(ScenarioRunnerTest, FailingStepsSayWhichStepAndWhy) {
          R"(expected [0,350,0])"},
         {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 1 } } ])",
          R"("Probe" is 5.00 m from [3,0,4], more than 1)"},
+        {R"([ { "expect": { "near": "Probe", "to": [3, 0, 4], "radius": 6, "outside": true } } ])",
+         R"("Probe" is 5.00 m from [3,0,4], not more than 6)"},
+        {R"([ { "expect": { "facing": "Probe", "to": "East", "within": 80 } } ])",
+         R"("East" lies 90.0 degrees off "Probe"'s heading, more than 80)"},
+        {R"([ { "expect": { "height": "Probe", "atLeast": 2 } } ])",
+         R"("Probe" is 0.00 m up, below 2)"},
+        {R"([ { "expect": { "height": "Probe", "atMost": -1 } } ])",
+         R"("Probe" is 0.00 m up, above -1)"},
         {R"([ { "hold": { "axis": "Vertical", "value": 1 }, "until": { "log": "never" }, "timeout": 0.5 } ])",
          R"(still not so after 0.5 s: log line "never" was not written)"},
     };
@@ -82,6 +93,32 @@ TEST_F(ScenarioRunnerTest, AHoldEndsOnWhatThePlayerSeesAndTheirReactionTime) {
         run(R"([ { "holdAxes": { "Vertical": 1 }, "until": { "log": "never" }, "timeout": 0.2 } ])"),
         "");
     EXPECT_EQ(engine().input().axis("Vertical"), 0.f) << "let go after a hold that timed out";
+}
+
+// A scenario's frames have the scenario's length whatever the machine's speed: a slow build
+// (sanitisers, a busy machine, a window that draws each frame) plays the very same frames.
+TEST_F(ScenarioRunnerTest, ASlowMachinePlaysTheSameFrames) {
+    writeAsset("scenes/Probe.json", kProbeScene);
+    const auto file = assetDir() / "scenario.json";
+    std::ofstream(file) << R"({ "scene": "Probe", "steps": [
+        { "call": "Probe", "component": "ScenarioProbe", "method": "StartCounting" },
+        { "hold": { "axis": "Vertical", "value": 1 }, "until": { "text": "Canvas/Count", "equals": "1" } } ] })";
+    auto play = [&](bool slow) {
+        engine::ScenarioRunner::Options options;
+        if (slow) {
+            options.runFrame = [&](double seconds) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                engine().runFrame(seconds);
+            };
+        }
+        engine::ScenarioRunner runner(engine(), options);
+        const std::uint64_t before = engine().time().frameCount();
+        EXPECT_EQ(runner.run(file), 0) << runner.failure();
+        return engine().time().frameCount() - before;
+    };
+    const std::uint64_t fast = play(false);
+    EXPECT_GT(fast, 60u);  // the count shows 1 after a second, and the hold lets go after that
+    EXPECT_EQ(play(true), fast);
 }
 
 TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {
