@@ -749,7 +749,37 @@ std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
     }
 }
 
+// "include": the steps of another file played here, in this run, so a long playthrough of
+// several levels and each level's own playthrough share their steps.
+std::string ScenarioRunner::includeSteps(const Json& step, Context& ctx) {
+    constexpr std::size_t kMaxIncludeDepth = 8;
+    if (!step["include"].is_string())
+        return "\"include\" names a file of steps";
+    if (folders_.size() > kMaxIncludeDepth)
+        return fmt::format("\"include\" goes deeper than {} files", kMaxIncludeDepth);
+    const auto file = folders_.back() / step["include"].get<std::string>();
+    std::string error;
+    auto doc = readJsonFile(file, error);
+    if (!doc)
+        return error;
+    if (auto problem = includedStepsShapeProblem(*doc); !problem.empty())
+        return fmt::format("{}: {}", file.string(), problem);
+    folders_.push_back(file.parent_path());
+    std::string reason;
+    const Json& list = (*doc)["steps"];
+    for (std::size_t i = 0; i < list.size() && reason.empty(); ++i) {
+        reason = runStep(list[i], ctx);
+        if (!reason.empty())
+            reason = fmt::format("{} step {} {}: {}", file.filename().string(), i + 1,
+                                 list[i].dump(), reason);
+    }
+    folders_.pop_back();
+    return reason;
+}
+
 std::string ScenarioRunner::dispatchStep(const Json& step, Context& ctx) {
+    if (step.contains("include"))
+        return includeSteps(step, ctx);
     if (step.contains("expect"))
         return check(step["expect"], ctx);
     if (step.contains("waitFor"))
@@ -763,6 +793,13 @@ std::string ScenarioRunner::dispatchStep(const Json& step, Context& ctx) {
 }
 
 int ScenarioRunner::run(const std::filesystem::path& file) {
+    folders_.push_back(file.parent_path());
+    const int result = runFile(file);
+    folders_.pop_back();
+    return result;
+}
+
+int ScenarioRunner::runFile(const std::filesystem::path& file) {
     std::string error;
     auto doc = readJsonFile(file, error);
     auto fail = [&](std::string reason) {

@@ -25,7 +25,8 @@ class Component;
 //
 // Each step is one JSON object whose first key names its kind. Later subsystems add kinds of
 // their own with registerStep. "drive" (AutopilotStep.h) drives a vehicle to an object through
-// its own driving inputs.
+// its own driving inputs. { "include": "parts/level02.json" } plays the steps of another file
+// (a "description" and "steps") at that point of the run.
 class ScenarioRunner {
   public:
     struct Options {
@@ -87,6 +88,8 @@ class ScenarioRunner {
   private:
     friend class Context;
     void runFrame();
+    int runFile(const std::filesystem::path& file);
+    std::string includeSteps(const nlohmann::json& step, Context& ctx);
     std::string runStep(const nlohmann::json& step, Context& ctx);
     std::string dispatchStep(const nlohmann::json& step, Context& ctx);
     int playOther(const std::filesystem::path& file, const std::string& other,
@@ -101,6 +104,7 @@ class ScenarioRunner {
     std::string failure_;
     std::size_t stepLogStart_ = 0;
     std::vector<std::filesystem::path> playing_;  // files that "play" passed through
+    std::vector<std::filesystem::path> folders_;  // of the files being played, innermost last
 };
 
 }  // namespace engine

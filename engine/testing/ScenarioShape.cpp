@@ -93,6 +93,32 @@ std::string stepShapeProblem(const Json& step) {
     return {};
 }
 
+std::string stepListProblem(const Json& doc) {
+    if (doc.contains("steps") && !doc["steps"].is_array())
+        return "\"steps\" must be an array of steps";
+    const Json& steps = doc.contains("steps") ? doc["steps"] : Json::array();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (auto problem = stepShapeProblem(steps[i]); !problem.empty())
+            return fmt::format("step {}: {}", i + 1, problem);
+    }
+    return {};
+}
+
+std::string includedStepsShapeProblem(const Json& doc) {
+    if (!doc.is_object())
+        return "a file of steps must be a JSON object";
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "description" && it.key() != "steps")
+            return fmt::format(
+                "unknown key \"{}\" (a file of steps holds a \"description\" and "
+                "its \"steps\")",
+                it.key());
+    }
+    if (!doc.contains("steps"))
+        return "needs its \"steps\"";
+    return stepListProblem(doc);
+}
+
 std::string scenarioShapeProblem(const Json& doc, const std::vector<std::string>& buildList) {
     if (!doc.is_object())
         return "a scenario must be a JSON object";
@@ -105,14 +131,7 @@ std::string scenarioShapeProblem(const Json& doc, const std::vector<std::string>
     }
     if (auto problem = sceneProblem(doc, buildList); !problem.empty())
         return problem;
-    if (doc.contains("steps") && !doc["steps"].is_array())
-        return "\"steps\" must be an array of steps";
-    const Json& steps = doc.contains("steps") ? doc["steps"] : Json::array();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (auto problem = stepShapeProblem(steps[i]); !problem.empty())
-            return fmt::format("step {}: {}", i + 1, problem);
-    }
-    return {};
+    return stepListProblem(doc);
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 std::string scenarioShapeProblem(const nlohmann::json& doc,
                                  const std::vector<std::string>& buildList);
 std::string stepShapeProblem(const nlohmann::json& step);
+// A file of steps that a scenario's "include" plays: only a "description" and its "steps".
+std::string includedStepsShapeProblem(const nlohmann::json& doc);
 
 // The frame lengths the headless player accepts, from the command line or a scenario.
 constexpr double kMinFrameTime = 0.001;
