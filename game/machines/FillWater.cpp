@@ -15,6 +15,7 @@ void FillWater::describe(engine::ClassBuilder<FillWater>& c) {
     c.field("fillAmount", &FillWater::fillAmount, "Rise above the start height");
     c.field("fillSpeed", &FillWater::fillSpeed, "Units a second");
     c.field("completeLevel", &FillWater::completeLevel, "A full pond completes the level");
+    c.field("onFull", &FillWater::onFull, "Calls made once the pond is full");
     c.routine("Fill", &FillWater::Fill);
 }
 
@@ -52,6 +53,7 @@ void FillWater::full() {
         waterParticles->setActive(false);
     if (auto* animator = object().getComponent<engine::Animator>())
         animator->setEnabled(true);
+    onFull.invoke();
 }
 
 }  // namespace game

@@ -44,6 +44,22 @@ TEST_F(FillWaterTest, WithTheDefaultsThePondRisesAHundredUnitsInFiveHundredSecon
     EXPECT_EQ(completions(), 0);
 }
 
+// A level's next task starts when the pond is full, not before, and the level goes on.
+TEST_F(FillWaterTest, AFullPondHandsOnToTheNextTask) {
+    load(pond(R"(, "fillAmount": 1.0, "fillSpeed": 0.5,
+      "onFull": [{"target": "Switch", "component": "EnableDisableObjects", "method": "HandleObjects"}])") +
+         R"(, {"name": "Switch", "components": [
+                {"type": "EnableDisableObjects", "playOnAwake": false,
+                 "enableObjects": ["Next Task"]}]},
+              {"name": "Next Task", "active": false})");
+    runSeconds(1.9);
+    EXPECT_FALSE(active("Next Task"));
+    runSeconds(0.2);
+    EXPECT_TRUE(active("Next Task"));
+    runSeconds(3.0);
+    EXPECT_EQ(completions(), 0);
+}
+
 TEST_F(FillWaterTest, AFullPondCompletesTheLevelTwoSecondsLaterWhenSoConfigured) {
     load(pond(R"(, "fillAmount": 1.5, "fillSpeed": 0.5, "completeLevel": true)"));
     runSeconds(2.9);
