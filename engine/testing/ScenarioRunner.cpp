@@ -720,8 +720,10 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     };
     if (!doc)
         return fail(error);
-    static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
-                                               "dateTime",    "frameTime", "steps",        "play"};
+    // "alsoAtFps" is read by the test build, which plays the file once more at each rate it lists.
+    static const std::set<std::string> keys = {"description", "scene", "sceneFolders",
+                                               "prefs",       "dateTime", "frameTime",
+                                               "steps",       "play",     "alsoAtFps"};
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!keys.count(it.key()))
             return fail(fmt::format("unknown key \"{}\"", it.key()));
