@@ -231,21 +231,31 @@ glm::vec3 AnimationClip::rootMotion(float from, float to, bool looping) const {
     return at(std::fmod(to, length)) - at(std::fmod(from, length)) + (at(length) - at(0.f)) * laps;
 }
 
-void AnimationClip::fireEvents(SceneObject& root, float from, float to) const {
-    for (const Event& e : events) {
-        if (!(e.time > from && e.time <= to))
-            continue;
-        bool called = false;
-        for (const auto& c : root.components()) {
+namespace {
+
+// The first component with the method, on the animated object or else on the nearest object
+// above it: a person's clips play on its model, and the person it belongs to hears them.
+bool callOnNearest(SceneObject& root, const AnimationClip::Event& e) {
+    for (SceneObject* o = &root; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
             const ClassInfo* info = c->classInfo();
             const MethodInfo* m = info ? info->method(e.method) : nullptr;
             if (!m || !m->call)
                 continue;
             m->call(*c, e.arg);
-            called = true;
-            break;
+            return true;
         }
-        if (!called)
+    }
+    return false;
+}
+
+}  // namespace
+
+void AnimationClip::fireEvents(SceneObject& root, float from, float to) const {
+    for (const Event& e : events) {
+        if (!(e.time > from && e.time <= to))
+            continue;
+        if (!callOnNearest(root, e))
             Log::warning("animation event " + e.method + ": nothing on " + root.name() + " has it");
     }
 }
