@@ -55,6 +55,14 @@ void setColor(SceneObject& o, const glm::vec4& c, bool alphaOnly) {
         apply(r->tint);
 }
 
+bool anyComponentHas(const std::string& method) {
+    const auto classes = Registry::global().all();
+    return std::any_of(classes.begin(), classes.end(), [&](const ClassInfo* info) {
+        const MethodInfo* m = info->method(method);
+        return m && m->call;
+    });
+}
+
 MethodArg argOf(const nlohmann::json& j) {
     if (j.is_boolean())
         return j.get<bool>();
@@ -110,7 +118,13 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& d,
             error = "an event needs a \"method\"";
             return nullptr;
         }
-        clip->events.push_back({e.value("time", 0.f), e["method"].get<std::string>(),
+        // A misspelt event would only show as a warning in play; the loader names it now.
+        const std::string method = e["method"].get<std::string>();
+        if (!anyComponentHas(method)) {
+            error = "event \"" + method + "\" is no method of any component";
+            return nullptr;
+        }
+        clip->events.push_back({e.value("time", 0.f), method,
                                 e.contains("arg") ? argOf(e["arg"]) : MethodArg{}});
     }
     return clip;
