@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "engine/render/DisplaySettings.h"
+
 namespace app {
 
 std::filesystem::path defaultAssetDir() {
@@ -34,7 +36,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     std::string scenario, dataDir, screenshot, assets;
     cli.add_option("--scenario", scenario, "Run a scenario file (an end-to-end test) and exit")
         ->check(CLI::ExistingFile);
-    cli.add_option("--scene", cmd.scene, "Start in this scene instead of the first of the build");
+    cli.add_option(
+        "--scene", cmd.scene,
+        "Start in this scene (a name, or a scene file such as tests/scenes/DigSite.json) "
+        "instead of the first of the build");
     cli.add_option("--level", cmd.level,
                    "Play this level (1-10) at once; the saved progress is left as it is")
         ->check(CLI::Range(1, 10));
@@ -46,6 +51,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             ->check(CLI::Range(0.001, 0.5));
     cli.add_option("--frame-cap", cmd.frameCap, "Frames a second at most in the window (30 or 60)")
         ->check(CLI::IsMember({30, 60}));
+    std::string renderScale;
+    cli.add_option("--render-scale", renderScale,
+                   "Share of the screen's resolution the 3D scene is drawn at: 100, 75, 50 or auto")
+        ->check(CLI::IsMember({"100", "75", "50", "auto"}));
     cli.add_option("--data-dir", dataDir, "Folder of the saved progress and settings");
     cli.add_flag("--fresh-data", cmd.freshData, "Start from an empty preference store");
     cli.add_option("--screenshot", screenshot, "Save a PNG of the last frame");
@@ -81,8 +90,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         cmd.dataDir = dataDir;
     if (!screenshot.empty())
         cmd.screenshot = screenshot;
+    if (!renderScale.empty())
+        cmd.renderScale = engine::DisplaySettings::parsePercent(renderScale);
     if (!assets.empty())
         cmd.assetDir = assets;
+    if (cmd.scene && std::filesystem::path(*cmd.scene).extension() == ".json") {
+        const std::filesystem::path file(*cmd.scene);
+        cmd.sceneFolder = std::filesystem::absolute(file).parent_path();
+        cmd.scene = file.stem().string();
+    }
     return cmd;
 }
 

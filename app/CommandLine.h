@@ -15,12 +15,16 @@ struct CommandLine {
     bool verbose = false;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::string> scene;
+    // A scene given as a file (tests/scenes/DigSite.json): its folder is searched for scenes too.
+    std::optional<std::filesystem::path> sceneFolder;
     // --level N: the "Gameplay" scene with level N, for this run only.
     std::optional<int> level;
     long frames = 0;
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;  // --frame-time was on the command line
     int frameCap = 60;
+    // 100, 75 or 50 per cent, or 0 for the automatic choice; none: the player's own setting.
+    std::optional<int> renderScale;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;
     std::filesystem::path assetDir;

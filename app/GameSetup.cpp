@@ -14,6 +14,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
@@ -89,6 +90,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     game::registerGameComponents();
     if (!readBuildList(engine, cmd.assetDir, error))
         return false;
+    if (cmd.sceneFolder)
+        engine.scenes().addSearchFolder(*cmd.sceneFolder);
     if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
         return false;
     if (cmd.level)
@@ -100,6 +103,8 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
     if (!game::setUpAds(engine, cmd.dataDir, headless, error))
         return false;
     game::setUpFrontend(engine, cmd.dataDir, headless);
+    if (cmd.renderScale)
+        engine::displaySettings(engine).setRenderScalePercent(*cmd.renderScale);
     registerRestartStep(engine, cmd.dataDir);
     return true;
 }

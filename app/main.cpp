@@ -25,9 +25,17 @@ bool displayAvailable() {
 }
 
 int runScenario(engine::Engine& engine, const app::CommandLine& cmd,
-                const std::filesystem::path& file) {
+                const std::filesystem::path& file, engine::GameWindow* window = nullptr) {
     engine::Log::setEcho(cmd.verbose);
-    engine::ScenarioRunner runner(engine, {cmd.frameTime, cmd.verbose, cmd.frameTimeGiven});
+    engine::ScenarioRunner::Options options;
+    options.frameTime = cmd.frameTime;
+    options.verbose = cmd.verbose;
+    options.frameTimeFixed = cmd.frameTimeGiven;
+    // In a window every frame is drawn and shown as it is played; a frame that is drawn and
+    // never shown would keep the driver's memory for it.
+    if (window)
+        options.runFrame = [window](double seconds) { window->playFrame(seconds); };
+    engine::ScenarioRunner runner(engine, options);
     const int result = runner.run(file);
     if (result != 0 && !cmd.verbose) {
         // The last lines of the game's log usually say what went wrong.
@@ -46,12 +54,14 @@ int runScenarioWithScreenshot(engine::Engine& engine, const app::CommandLine& cm
     std::string error;
     engine::WindowOptions options;
     options.fixedFrameTime = cmd.frameTime;
+    options.frameCap = 0;  // as fast as it draws: the frame lengths are the scenario's own
+    options.vsync = false;
     auto window = engine::GameWindow::open(engine, options, error);
     if (!window) {
         std::fprintf(stderr, "parkbuilder: --screenshot needs a window: %s\n", error.c_str());
         return 2;
     }
-    const int result = runScenario(engine, cmd, *cmd.scenario);
+    const int result = runScenario(engine, cmd, *cmd.scenario, window.get());
     if (!window->saveScreenshot(*cmd.screenshot)) {
         std::fprintf(stderr, "parkbuilder: could not save %s\n", cmd.screenshot->c_str());
         return 2;

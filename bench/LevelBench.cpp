@@ -59,7 +59,10 @@ Playthrough playHeadless(const app::CommandLine& cmd) {
     engine::Engine engine(engine::Engine::Options{cmd.assetDir});
     if (!app::setUpGame(engine, cmd, true, play.failure))
         return play;
-    engine::ScenarioRunner runner(engine, {cmd.frameTime, cmd.verbose});
+    engine::ScenarioRunner::Options options;
+    options.frameTime = cmd.frameTime;
+    options.verbose = cmd.verbose;
+    engine::ScenarioRunner runner(engine, options);
     const auto start = std::chrono::steady_clock::now();
     const int result = runner.run(*cmd.scenario);
     play.wallSeconds =

@@ -43,6 +43,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHintLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -151,6 +152,7 @@ void registerEngineComponents() {
     r.add<DrivingControls>("DrivingControls");
     r.add<SteeringWheel>("SteeringWheel");
     r.add<WalkingStick>("WalkingStick");
+    r.add<KeyHintLabel>("KeyHintLabel");
     r.add<PathMover>("PathMover");
     r.add<Tween>("Tween");
     if (Engine::exists())

@@ -52,6 +52,7 @@
 #include "game/frontend/ControlSettings.h"
 #include "game/frontend/CustomControls.h"
 #include "game/frontend/DailyRewardNew.h"
+#include "game/frontend/GraphicsSettings.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MainMenuController.h"
@@ -59,6 +60,9 @@
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PadLayout.h"
 #include "game/machines/AddDirectionalForce.h"
+#include "game/machines/AreaDetector.h"
+#include "game/machines/Builder.h"
+#include "game/machines/BuilderProp.h"
 #include "game/machines/Diggable.h"
 #include "game/machines/Drill.h"
 #include "game/machines/DropMarker.h"
@@ -70,11 +74,20 @@
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
+#include "game/machines/MobileCrane.h"
+#include "game/machines/Pendant.h"
+#include "game/machines/Pickable.h"
+#include "game/machines/PickupMarker.h"
+#include "game/machines/PondBuilder.h"
+#include "game/machines/RaiseLowerTerrain.h"
+#include "game/machines/ResetTerrain.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
+#include "game/machines/SandCollector.h"
 #include "game/machines/StoneCollector.h"
 #include "game/machines/StoneCrusher.h"
 #include "game/machines/TakeControl.h"
+#include "game/machines/TowerCrane.h"
 #include "game/machines/TruckLoader.h"
 #include "game/machines/WheelLoader.h"
 #include "game/rewards/RewardedInterPanel.h"
@@ -112,10 +125,15 @@ void registerGameComponents() {
     r.add<DropMarker>("DropMarker");
     r.add<LoadCarrier>("LoadCarrier");
     r.add<LoadReturn>("LoadReturn");
+    r.add<PickupMarker>("PickupMarker");
     r.add<Excavator>("Excavator");
     r.add<ExcavatorDetector>("ExcavatorDetector");
     r.add<ExcavatorTyreRotate>("ExcavatorTyreRotate");
     r.add<TakeControl>("TakeControl");
+    r.add<RaiseLowerTerrain>("RaiseLowerTerrain");
+    r.add<AreaDetector>("AreaDetector");
+    r.add<PondBuilder>("PondBuilder");
+    r.add<ResetTerrain>("ResetTerrain");
     r.add<TruckLoader>("TruckLoader");
     r.add<RockDrillRig>("RockDrillRig");
     r.add<WheelLoader>("WheelLoader");
@@ -125,6 +143,13 @@ void registerGameComponents() {
     r.add<StoneCollector>("StoneCollector");
     r.add<AddDirectionalForce>("AddDirectionalForce");
     r.add<StoneCrusher>("StoneCrusher");
+    r.add<MobileCrane>("MobileCrane");
+    r.add<TowerCrane>("TowerCrane");
+    r.add<Pickable>("Pickable");
+    r.add<Pendant>("Pendant");
+    r.add<SandCollector>("SandCollector");
+    r.add<Builder>("Builder");
+    r.add<BuilderProp>("BuilderProp");
     r.add<ParkingCollider>("ParkingCollider");
     r.add<ParkingManager>("ParkingManager");
     r.add<Parking>("Parking");
@@ -155,6 +180,7 @@ void registerGameComponents() {
     r.add<LevelSelection>("LevelSelection");
     r.add<ModeSelection>("ModeSelection");
     r.add<ControlSettings>("ControlSettings");
+    r.add<GraphicsSettings>("GraphicsSettings");
     r.add<CustomControls>("CustomControls");
     r.add<BindingList>("BindingList");
     r.add<PadLayout>("PadLayout");
@@ -164,6 +190,7 @@ void registerGameComponents() {
     MachineControl::hookLevelReset();
     RockCollection::hookLevelReset();
     StoneCollector::hookLevelReset();
+    BuilderProp::hookLevelReset();
 }
 
 void resetGameState() {
@@ -180,6 +207,7 @@ void resetGameState() {
     MachineControl::ResetForNewRun();
     RockCollection::ResetForNewRun();
     StoneCollector::ResetForNewRun();
+    BuilderProp::ResetForNewRun();
     MainMenuController::_instance.reset();
     LevelSelection::_instance.reset();
     ModeSelection::_instance.reset();

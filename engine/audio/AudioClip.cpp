@@ -26,7 +26,32 @@ AudioClip::AudioClip(int channels, std::vector<std::int16_t> samples)
     frames_ = ints_.size() / static_cast<std::size_t>(channels_);
 }
 
+AudioClip::AudioClip(int channels, std::size_t frames, Format format, Render render)
+    : channels_(channels), format_(format), frames_(frames), render_(std::move(render)) {
+    assert(channels == 1 || channels == 2);
+}
+
+void AudioClip::makeSamples() const {
+    if (!render_)
+        return;
+    const auto made = render_();
+    render_ = nullptr;
+    if (!made || made->channels_ != channels_ || made->format_ != format_ ||
+        made->frames_ != frames_) {
+        // What was promised and what came differ: silence of the promised length.
+        const std::size_t count = frames_ * static_cast<std::size_t>(channels_);
+        if (format_ == Format::Float32)
+            floats_.assign(count, 0.f);
+        else
+            ints_.assign(count, 0);
+        return;
+    }
+    floats_ = std::move(made->floats_);
+    ints_ = std::move(made->ints_);
+}
+
 float AudioClip::sample(std::size_t frame, int channel) const {
+    makeSamples();
     const std::size_t i = frame * static_cast<std::size_t>(channels_) +
                           static_cast<std::size_t>(std::min(channel, channels_ - 1));
     if (format_ == Format::Float32)
@@ -35,6 +60,7 @@ float AudioClip::sample(std::size_t frame, int channel) const {
 }
 
 float AudioClip::peak() const {
+    makeSamples();
     float peak = 0.f;
     for (float v : floats_)
         peak = std::max(peak, std::abs(v));
@@ -44,6 +70,7 @@ float AudioClip::peak() const {
 }
 
 std::vector<std::int16_t> AudioClip::toStereoInt16() const {
+    makeSamples();
     std::vector<std::int16_t> out(frames_ * 2);
     for (std::size_t f = 0; f < frames_; ++f) {
         if (format_ == Format::Int16) {

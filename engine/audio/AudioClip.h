@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -18,6 +20,10 @@ class AudioClip : public Asset {
     // Interleaved samples (left, right, left, ... for stereo); floats run -1..1.
     AudioClip(int channels, std::vector<float> samples);
     AudioClip(int channels, std::vector<std::int16_t> samples);
+    // A clip whose length is known now and whose samples are made the first time something
+    // listens to them: a silent (headless) run never synthesises a sound it only counts.
+    using Render = std::function<std::shared_ptr<AudioClip>()>;
+    AudioClip(int channels, std::size_t frames, Format format, Render render);
 
     int channels() const { return channels_; }
     int sampleRate() const { return kSampleRate; }
@@ -33,11 +39,14 @@ class AudioClip : public Asset {
     std::vector<std::int16_t> toStereoInt16() const;
 
   private:
+    void makeSamples() const;
+
     int channels_ = 1;
     Format format_ = Format::Float32;
     std::size_t frames_ = 0;
-    std::vector<float> floats_;
-    std::vector<std::int16_t> ints_;
+    mutable std::vector<float> floats_;
+    mutable std::vector<std::int16_t> ints_;
+    mutable Render render_;
 };
 
 }  // namespace engine

@@ -221,7 +221,10 @@ std::shared_ptr<AudioClip> SoundSynth::loadFile(const std::filesystem::path& fil
     auto description = SoundDescription::parse(*doc, file.string(), error);
     if (!description)
         return nullptr;
-    return render(*description);
+    // Rendered when first played: the file is checked now, the samples cost nothing until then.
+    const auto frames = static_cast<std::size_t>(std::lround(description->length * kRate));
+    return std::make_shared<AudioClip>(description->channels, frames, description->format,
+                                       [d = *description] { return render(d); });
 }
 
 void SoundSynth::registerLoader(Assets& assets) {

@@ -16,6 +16,24 @@ void Input::beginFrame(std::uint64_t frame) {
     if (backPending_)
         backPressedFrame_ = frame;
     backPending_ = false;
+    for (int b = 0; b < kMouseButtons; ++b) {
+        if (clickPending_[b])
+            clickFrame_[b] = frame;
+        clickPending_[b] = false;
+    }
+}
+
+void Input::clickMouse(int button, MouseClick click) {
+    if (button < 0 || button >= kMouseButtons)
+        return;
+    clicks_[button] = click;
+    clickPending_[button] = true;
+}
+
+const Input::MouseClick* Input::mouseClicked(int button) const {
+    if (button < 0 || button >= kMouseButtons || clickFrame_[button] != frame_)
+        return nullptr;
+    return &clicks_[button];
 }
 
 float Input::axis(std::string_view name) const {
@@ -69,6 +87,10 @@ void Input::reset() {
     backPressedFrame_ = ~0ull;
     backUsedFrame_ = ~0ull;
     backPending_ = false;
+    for (int b = 0; b < kMouseButtons; ++b) {
+        clickFrame_[b] = ~0ull;
+        clickPending_[b] = false;
+    }
 }
 
 }  // namespace engine

@@ -30,6 +30,16 @@ class Input {
     void pressBack() { backPending_ = true; }
     void useBack() { backUsedFrame_ = frame_; }
 
+    // A mouse button pressed over the world (the desktop's test tools; 0 left, 1 right, 2
+    // middle), where the pointer was in the picture, in pixels of a screen of `screen` pixels,
+    // y down. Like the back key, a press counts in the next frame that begins, for that frame.
+    struct MouseClick {
+        glm::vec2 position{0.f};
+        glm::vec2 screen{1.f};
+    };
+    void clickMouse(int button, MouseClick click);
+    const MouseClick* mouseClicked(int button) const;
+
     // Device acceleration in g (x right, y up, z towards the player), as a phone reports it.
     glm::vec3 acceleration() const { return acceleration_; }
     void setAcceleration(const glm::vec3& a) { acceleration_ = a; }
@@ -46,6 +56,10 @@ class Input {
     std::uint64_t backPressedFrame_ = ~0ull;
     std::uint64_t backUsedFrame_ = ~0ull;
     bool backPending_ = false;
+    static constexpr int kMouseButtons = 3;
+    MouseClick clicks_[kMouseButtons];
+    std::uint64_t clickFrame_[kMouseButtons] = {~0ull, ~0ull, ~0ull};
+    bool clickPending_[kMouseButtons] = {};
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ void InputDevices::openDevices() {
 
 void InputDevices::setBindings(InputBindings bindings) {
     bindings_ = std::move(bindings);
+    ++revision_;
     publishKeyboard();
     publishGamepad();
 }

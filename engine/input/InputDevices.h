@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -45,6 +46,8 @@ class InputDevices : public EngineSystem {
     const InputBindings& bindings() const { return bindings_; }
     // Changes the table and lets go of whatever the old bindings held.
     void setBindings(InputBindings bindings);
+    // Counts the changes of the table, so whatever shows the keys knows when to show them again.
+    std::uint64_t revision() const { return revision_; }
 
     // Until the player presses a key (or a pad control) nothing they press drives; the press is
     // kept for takeCaptured(). Escape cancels; reserved keys and controls are passed over.
@@ -70,6 +73,7 @@ class InputDevices : public EngineSystem {
 
     Input& input_;
     InputBindings bindings_;
+    std::uint64_t revision_ = 1;
     std::set<SDL_Scancode> heldKeys_;
     std::array<float, SDL_CONTROLLER_AXIS_MAX> padAxes_{};
     std::set<int> heldPadButtons_;

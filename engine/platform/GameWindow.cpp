@@ -7,10 +7,28 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputDevices.h"
 #include "engine/platform/DevOverlay.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+namespace {
+
+// Left, right, middle as the game numbers them.
+int mouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
 
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     : engine_(engine), options_(options) {}
@@ -185,7 +203,11 @@ void GameWindow::handle(const SDL_Event& e) {
                 engine_.input().pressBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            engine_.input().clickMouse(mouseButtonIndex(e.button.button),
+                                       {glm::vec2(e.button.x, e.button.y) * toPixels, pixels});
+            if (e.button.button != SDL_BUTTON_LEFT)
                 break;
             trackMouse(e.button.x, e.button.y, true);
             if (!overlayTakesMouse())
@@ -241,15 +263,57 @@ double GameWindow::frameLength() {
 }
 
 void GameWindow::present() {
+    swap();
+    if (frameCap() > 0 && options_.fixedFrameTime <= 0)
+        waitOutFrameCap();
+}
+
+int GameWindow::frameCap() const {
+    return displaySettings(engine_).frameCap(options_.frameCap);
+}
+
+void GameWindow::swap() {
     SDL_GL_SwapWindow(window_);
-    if (options_.frameCap <= 0 || options_.fixedFrameTime > 0)
+    if (!renderer_->stats().world)
         return;
-    // Sleep away what is left of the frame's share of a second, saving the battery.
-    const double budget = 1.0 / options_.frameCap;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < budget)
-        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    // What the frame cost to make and show, without the wait for the cap: the automatic render
+    // scale goes by it.
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const int cap = frameCap();
+    scaleChooser_.frameDrawn(seconds, cap > 0 ? cap : 60);
+}
+
+float GameWindow::renderScale() {
+    const int percent = displaySettings(engine_).renderScalePercent();
+    if (percent != chosenForPercent_) {
+        scaleChooser_.restart();
+        chosenForPercent_ = percent;
+    }
+    if (percent == DisplaySettings::kAutomatic)
+        return scaleChooser_.scale();
+    return static_cast<float>(percent) / 100.f;
+}
+
+void GameWindow::waitOutFrameCap() {
+    // Sleep away what is left of the frame's share of a second, saving the battery. The deadline
+    // moves on by exactly one frame each time, so the rate holds: a frame that ran a little late
+    // (the desktop took the core for a moment) is made up by the next ones, which wait less.
+    // After a long stall (a load, a pause) the count starts afresh instead of rushing frames out.
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto frame = static_cast<std::uint64_t>(static_cast<double>(frequency) / frameCap());
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    constexpr std::uint64_t kFramesMadeUp = 4;
+    if (nextFrameDue_ == 0 || now > nextFrameDue_ + kFramesMadeUp * frame)
+        nextFrameDue_ = now;
+    nextFrameDue_ += frame;
+    // Whole milliseconds of sleep while more than two are left, then a short spin to the tick.
+    while (now + frequency / 500 < nextFrameDue_) {
+        SDL_Delay(static_cast<Uint32>((nextFrameDue_ - now) * 1000 / frequency - 1));
+        now = SDL_GetPerformanceCounter();
+    }
+    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
+    }
 }
 
 bool GameWindow::step() {
@@ -260,17 +324,45 @@ bool GameWindow::step() {
         SDL_WaitEventTimeout(nullptr, 100);
         return true;
     }
+    return runOneFrame(frameLength());
+}
+
+bool GameWindow::runOneFrame(double frameSeconds) {
     SDL_GL_MakeCurrent(window_, context_);
     const std::uint64_t before = SDL_GetPerformanceCounter();
-    engine_.runFrame(frameLength());
-    if (overlayVisible_) {
+    frameStart_ = before;
+    renderer_->setRenderScale(renderScale());
+    engine_.runFrame(frameSeconds);
+    if (overlayVisible_ && drawing_) {
         overlay_->setPointer(mouse_, mouseDown_);
         overlay_->draw(engine_, *renderer_, lastFrameSeconds_);
     }
     lastFrameSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
                         static_cast<double>(SDL_GetPerformanceFrequency());
-    drawnSincePresent_ = true;
+    drawnSincePresent_ = drawing_;
     return true;
+}
+
+bool GameWindow::playFrame(double frameSeconds) {
+    // A scenario's frames come one after another with no pause: focus changes of the desktop
+    // around the window do not stop it.
+    pumpEvents();
+    if (closed_) {
+        engine_.requestQuit();
+        return false;
+    }
+    frameLength();  // keeps the clock of the next measured frame right
+    runOneFrame(frameSeconds);
+    if (drawnSincePresent_) {
+        swap();
+        drawnSincePresent_ = false;
+    }
+    return true;
+}
+
+void GameWindow::setDrawing(bool drawing) {
+    drawing_ = drawing;
+    renderer_->setEnabled(drawing);
 }
 
 int GameWindow::run(long frames, const std::optional<std::filesystem::path>& screenshot) {

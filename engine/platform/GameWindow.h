@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Engine.h"
+#include "engine/render/RenderScaleChooser.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -52,6 +53,12 @@ class GameWindow {
     // One frame: events, Engine::runFrame, present. False once the player closed the window or
     // the game asked to quit.
     bool step();
+    // One frame of a given length, drawn and shown at once (a scenario played in the window):
+    // events, Engine::runFrame, present, and the frame cap when there is one.
+    bool playFrame(double frameSeconds);
+    // Off: frames run but nothing is drawn or shown (a benchmark on its way to a view).
+    void setDrawing(bool drawing);
+    bool drawing() const { return drawing_; }
     // Frames until quit (or `frames` frames when positive). With a screenshot path the last frame
     // is saved there before it is shown. Returns the process exit code.
     int run(long frames = 0, const std::optional<std::filesystem::path>& screenshot = {});
@@ -79,9 +86,14 @@ class GameWindow {
     void pumpEvents();
     void handle(const SDL_Event& e);
     void onFocus(bool gained);
+    bool runOneFrame(double frameSeconds);
     void trackMouse(int x, int y, bool down);
     bool overlayTakesMouse() const;
     void present();
+    void swap();
+    float renderScale();
+    int frameCap() const;
+    void waitOutFrameCap();
     void resize();
     double frameLength();
 
@@ -97,9 +109,16 @@ class GameWindow {
     glm::vec2 mouse_{-1.f};
     bool mouseDown_ = false;
     std::uint64_t lastTicks_ = 0;
+    // When the next frame is due under the cap; kept across frames so short sleeps and long
+    // ones even out and 60 a second means 60.0, not the 58 that whole milliseconds give.
+    std::uint64_t nextFrameDue_ = 0;
+    std::uint64_t frameStart_ = 0;
+    RenderScaleChooser scaleChooser_;
+    int chosenForPercent_ = -1;  // the setting the chooser's state belongs to
     bool closed_ = false;
     bool paused_ = false;
     bool drawnSincePresent_ = false;
+    bool drawing_ = true;
     struct Placement {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // where the window was before it went full screen

@@ -39,6 +39,15 @@ glm::mat4 Camera::projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
+glm::vec3 Camera::directionThrough(glm::vec2 pixel, glm::vec2 screen) const {
+    screen = glm::max(screen, glm::vec2(1.f));
+    const glm::vec2 ndc(pixel.x / screen.x * 2.f - 1.f, 1.f - pixel.y / screen.y * 2.f);
+    const glm::mat4 toWorld = glm::inverse(projection(screen.x / screen.y) * view());
+    const glm::vec4 nearPoint = toWorld * glm::vec4(ndc, -1.f, 1.f);
+    const glm::vec4 farPoint = toWorld * glm::vec4(ndc, 1.f, 1.f);
+    return glm::normalize(glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w);
+}
+
 Camera* Camera::drawing() {
     Camera* best = nullptr;
     for (const auto& ref : enabledCameras()) {

@@ -26,6 +26,9 @@ class Camera : public Component {
 
     glm::mat4 view() const;
     glm::mat4 projection(float aspect) const;
+    // The world direction from the camera through a point of the picture (pixels of a screen of
+    // `screen` pixels, y down).
+    glm::vec3 directionThrough(glm::vec2 pixel, glm::vec2 screen) const;
 
     // The camera that draws this frame; null when none is enabled.
     static Camera* drawing();

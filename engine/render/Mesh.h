@@ -18,18 +18,33 @@ struct Vertex {
 // which is how a terrain block that was dug gets redrawn without touching the others.
 class Mesh {
   public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
+    // Unique across all meshes of the run: a mesh made where a freed one lived never passes for
+    // the old one's upload.
     std::uint64_t version() const { return version_; }
-    void markChanged() { ++version_; }
+    void markChanged();
     std::size_t triangleCount() const { return indices.size() / 3; }
 
     // Appends another mesh placed by a matrix (prefab parts merged into one draw).
     void append(const Mesh& other, const glm::mat4& placement);
 
+    // A sphere around every vertex, for culling what the camera cannot see.
+    struct Bounds {
+        glm::vec3 centre{0.f};
+        float radius = 0.f;
+    };
+    const Bounds& bounds() const;
+
   private:
-    std::uint64_t version_ = 1;
+    std::uint64_t version_;
+    mutable Bounds bounds_;
+    mutable std::uint64_t boundsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ std::shared_ptr<const Mesh> MeshRenderer::drawnMesh() const {
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
     c.doc("Draws a primitive shape (or a mesh set from code) with a material.");
     c.field("mesh", &MeshRenderer::mesh,
-            "box, roundedBox, cylinder, cone, sphere, capsule, wedge or plane; lowCylinder, "
+            "box, roundedBox, cylinder, tube, cone, sphere, capsule, wedge or plane; lowCylinder, "
             "lowSphere, lowCapsule have fewer sides, for small parts; track, belt, lattice, "
             "hopper and boulder for machines and quarries");
     c.field("material", &MeshRenderer::sharedMaterial, "Material asset under materials/");

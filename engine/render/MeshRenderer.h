@@ -12,10 +12,10 @@
 namespace engine {
 
 // Draws a mesh with a material at its object's transform. The mesh is a primitive by name
-// ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "wedge", "plane", and the
-// few-sided "lowCylinder", "lowSphere", "lowCapsule") or one set from
-// code (a terrain block). `material()` gives this renderer its own copy on first use, so changing
-// one placeholder's mode leaves the other placeholders of the same material alone.
+// ("box", "roundedBox", "cylinder", "tube", "cone", "sphere", "capsule", "wedge", "plane", and
+// the few-sided "lowCylinder", "lowSphere", "lowCapsule") or one set from code (a terrain block).
+// `material()` gives this renderer its own copy on first use, so changing one placeholder's mode
+// leaves the other placeholders of the same material alone.
 class MeshRenderer : public Component {
   public:
     std::string mesh = "box";

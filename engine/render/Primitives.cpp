@@ -48,8 +48,9 @@ Mesh lathe(int rings, int sides, Profile profile) {
     const auto row = static_cast<std::uint32_t>(sides + 1);
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sides; ++s) {
+            // Clockwise seen from outside, like every other shape: back faces are culled.
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
     }
     return m;
@@ -71,6 +72,67 @@ void addDisc(Mesh& m, float y, float radius, int sides, bool up) {
             m.indices.insert(m.indices.end(), {centre, a, b});
         } else {
             m.indices.insert(m.indices.end(), {centre, b, a});
+        }
+    }
+}
+
+// The same uneven number in -1..1 for the same point of a shape's grid, on every run.
+float jitter(int i, int j, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^
+                      static_cast<std::uint32_t>(j) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 32767.5f - 1.f;
+}
+
+// A flat triangle mapped from above, so a ground texture runs across facets without seams.
+void addGroundFacet(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    addTriangle(m, a, b, c);
+    for (auto v = m.vertices.end() - 3; v != m.vertices.end(); ++v)
+        v->uv = {v->position.x + 0.5f, v->position.z + 0.5f};
+}
+
+// A round wall of height 1 about Y, facing away from the axis or towards it.
+void addWall(Mesh& m, float radius, int sides, bool outward) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int s = 0; s <= sides; ++s) {
+        const float a = 2 * kPi * s / sides;
+        const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+        const glm::vec3 n = outward ? dir : -dir;
+        const float u = static_cast<float>(s) / sides;
+        m.vertices.push_back({dir * radius + glm::vec3(0, -0.5f, 0), n, {u, 0}});
+        m.vertices.push_back({dir * radius + glm::vec3(0, 0.5f, 0), n, {u, 1}});
+    }
+    for (int s = 0; s < sides; ++s) {
+        const std::uint32_t low = base + 2 * s, high = low + 1, nextLow = low + 2,
+                            nextHigh = low + 3;
+        if (outward) {
+            m.indices.insert(m.indices.end(), {low, nextLow, high, nextLow, nextHigh, high});
+        } else {
+            m.indices.insert(m.indices.end(), {low, high, nextLow, nextLow, high, nextHigh});
+        }
+    }
+}
+
+// A flat ring between two radii at height y, facing up or down, wound like addDisc.
+void addRing(Mesh& m, float y, float inner, float outer, int sides, bool up) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const glm::vec3 n(0, up ? 1 : -1, 0);
+    for (int s = 0; s <= sides; ++s) {
+        const float a = 2 * kPi * s / sides;
+        const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+        m.vertices.push_back(
+            {dir * inner + glm::vec3(0, y, 0), n, {static_cast<float>(s) / sides, 0}});
+        m.vertices.push_back(
+            {dir * outer + glm::vec3(0, y, 0), n, {static_cast<float>(s) / sides, 1}});
+    }
+    for (int s = 0; s < sides; ++s) {
+        const std::uint32_t in = base + 2 * s, out = in + 1, nextIn = in + 2, nextOut = in + 3;
+        if (up) {
+            m.indices.insert(m.indices.end(), {in, out, nextOut, in, nextOut, nextIn});
+        } else {
+            m.indices.insert(m.indices.end(), {in, nextOut, out, in, nextIn, nextOut});
         }
     }
 }
@@ -152,6 +214,17 @@ Mesh Primitives::cylinder(int sides) {
     Mesh m = lathe(1, sides, [](float t) { return std::tuple(0.5f, t - 0.5f, 0.f); });
     addDisc(m, 0.5f, 0.5f, sides, true);
     addDisc(m, -0.5f, 0.5f, sides, false);
+    return m;
+}
+
+// Walls and rims are wound outward from the solid, so culled back faces never hide the pipe.
+Mesh Primitives::tube(float inner, int sides) {
+    const float bore = std::clamp(inner, 0.05f, 0.95f) * 0.5f;
+    Mesh m;
+    addWall(m, 0.5f, sides, true);
+    addWall(m, bore, sides, false);
+    addRing(m, 0.5f, bore, 0.5f, sides, true);
+    addRing(m, -0.5f, bore, 0.5f, sides, false);
     return m;
 }
 
@@ -331,11 +404,49 @@ Mesh Primitives::boulder() {
     return m;
 }
 
+// A point of the heap's polar grid: ring 0 is the crown, the last ring the foot on the ground.
+// The crown is broad and the flanks steepen towards the foot, as dumped earth settles; lumps
+// break up the slopes and the foot wanders in and out.
+static glm::vec3 heapPoint(int ring, int side, int rings, int sides) {
+    const float t = static_cast<float>(ring) / rings;
+    const float a = 2 * kPi * side / sides;
+    const float outline = 1.f + 0.1f * std::sin(3 * a + 0.7f) + 0.06f * std::sin(5 * a + 2.1f);
+    // 1.22 is the widest the outline and the jitter together can reach: the heap stays 1 across.
+    const float radius = 0.5f / 1.22f * t * outline * (1.f + 0.05f * jitter(ring, side, 1));
+    const bool slope = ring > 0 && ring < rings;
+    const float lumps = slope ? 0.06f * jitter(ring, side, 2) : 0.f;
+    const float height = std::min(1.f, 1.f - std::pow(t, 2.5f) + lumps);
+    return {std::sin(a) * radius, height - 0.5f, std::cos(a) * radius};
+}
+
+// Facets wound to face up: each ring runs anticlockwise seen from above.
+Mesh Primitives::heap(int rings, int sides) {
+    rings = std::max(2, rings);
+    sides = std::max(5, sides);
+    Mesh m;
+    const auto at = [&](int r, int s) { return heapPoint(r, s % sides, rings, sides); };
+    for (int s = 0; s < sides; ++s)
+        addGroundFacet(m, at(0, 0), at(1, s), at(1, s + 1));
+    for (int r = 1; r < rings; ++r) {
+        for (int s = 0; s < sides; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+            // The diagonals lean either way, so the facets do not line up into rings.
+            if (jitter(r, s, 3) > 0) {
+                addGroundFacet(m, a, c, d), addGroundFacet(m, a, d, b);
+            } else {
+                addGroundFacet(m, a, c, b), addGroundFacet(m, b, c, d);
+            }
+        }
+    }
+    return m;
+}
+
 std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
         {"box", std::make_shared<Mesh>(box())},
         {"roundedBox", std::make_shared<Mesh>(roundedBox())},
         {"cylinder", std::make_shared<Mesh>(cylinder())},
+        {"tube", std::make_shared<Mesh>(tube())},
         {"cone", std::make_shared<Mesh>(cone())},
         {"sphere", std::make_shared<Mesh>(sphere())},
         {"capsule", std::make_shared<Mesh>(capsule())},
@@ -346,6 +457,7 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
         {"lattice", std::make_shared<Mesh>(lattice())},
         {"hopper", std::make_shared<Mesh>(hopper())},
         {"boulder", std::make_shared<Mesh>(boulder())},
+        {"heap", std::make_shared<Mesh>(heap())},
         // Few-sided versions for the small parts of the park's crowds (legs, heads, tails), of
         // which a whole park has hundreds: a tenth to a third of the triangles.
         {"lowCylinder", std::make_shared<Mesh>(cylinder(8))},
@@ -354,6 +466,18 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     };
     auto it = meshes.find(name);
     return it == meshes.end() ? nullptr : it->second;
+}
+
+const Mesh& Primitives::shadowCaster(const Mesh& mesh) {
+    static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
+        {shared("roundedBox").get(), shared("box")},
+        {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},
+        {shared("cone").get(), std::make_shared<Mesh>(cone(12))},
+        {shared("sphere").get(), std::make_shared<Mesh>(sphere(6, 12))},
+        {shared("capsule").get(), std::make_shared<Mesh>(capsule(3, 12))},
+    };
+    auto it = coarse.find(&mesh);
+    return it == coarse.end() ? mesh : *it->second;
 }
 
 bool Primitives::known(std::string_view name) {

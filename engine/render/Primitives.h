@@ -16,6 +16,9 @@ class Primitives {
     static Mesh box();
     static Mesh roundedBox(float radius = 0.15f, int segments = 3);
     static Mesh cylinder(int sides = 24);
+    // A pipe along Y: a cylinder with a round bore `inner` of its diameter across, open at both
+    // ends with flat rims.
+    static Mesh tube(float inner = 0.8f, int sides = 20);
     static Mesh cone(int sides = 24);
     static Mesh sphere(int rings = 12, int sides = 24);
     static Mesh capsule(int rings = 6, int sides = 20);
@@ -33,10 +36,17 @@ class Primitives {
     static Mesh hopper(float bottom = 0.4f);
     // A rough stone: a flat-faced, lopsided twenty-sided lump.
     static Mesh boulder();
+    // Loose ground dumped in a heap: a lumpy dome 1 across and 1 high with a wandering foot, its
+    // slopes broken into facets, so a mound reads as soil and not as a smooth slab.
+    static Mesh heap(int rings = 4, int sides = 14);
 
     // Shared meshes by name ("box", "roundedBox", ...); null for an unknown name.
     static std::shared_ptr<const Mesh> shared(std::string_view name);
     static bool known(std::string_view name);
+    // What `mesh` casts into the shadow map: a coarser copy of a round shared shape (a box for
+    // a rounded box), whose outline the shadow map's texels cannot tell from the original; any
+    // other mesh casts itself.
+    static const Mesh& shadowCaster(const Mesh& mesh);
 };
 
 }  // namespace engine

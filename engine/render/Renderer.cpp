@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,10 +14,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
-#include "engine/render/TerrainRenderer.h"
 #include "engine/render/TerrainMeshSource.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Font.h"
@@ -56,6 +58,7 @@ struct Renderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
+    std::uint64_t lastUsedFrame = 0;
     ~GpuMesh() {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
@@ -69,8 +72,21 @@ struct Renderer::Draw {
     glm::mat4 model;
     glm::vec4 color;
     bool castShadows;
+    bool blends;
+    bool mirrored;  // an odd number of negative scales turns the triangles' winding round
+    Layer layer;
     int queue;
     float distance;
+    glm::vec3 centre;  // of the bounding sphere, in the world
+    float radius;
+};
+
+// Draws of one mesh and material next to each other in the order, drawn as one instanced call.
+struct Renderer::Batch {
+    const Draw* first;
+    const Mesh* mesh;  // what is drawn: the first draw's mesh, or its shadow caster
+    int firstInstance;
+    int count;
 };
 
 namespace {
@@ -116,6 +132,25 @@ GLenum blendFactor(int number) {
     return factors[number];
 }
 
+// The six planes of a view-projection's clip volume (x, y, z from -w to w), pointing inwards.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (glm::vec4& p : planes)
+            p /= glm::length(glm::vec3(p));
+    }
+    bool sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        }
+        return true;
+    }
+};
+
 template <class T>
 void collect(SceneObject& o, std::vector<T*>& out) {
     if (!o.activeSelf() || o.destroyQueued())
@@ -150,10 +185,14 @@ Renderer::~Renderer() {
         glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_)
         glDeleteTextures(1, &shadowTexture_);
+    if (sceneFramebuffer_)
+        glDeleteFramebuffers(1, &sceneFramebuffer_);
+    const GLuint renderbuffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
     const GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
+    glDeleteBuffers(4, buffers);
 }
 
 bool Renderer::init(std::string& error) {
@@ -188,8 +227,10 @@ bool Renderer::init(std::string& error) {
         }
         return p;
     };
-    if (!(lit_ = build("lit")) || !(shadow_ = build("shadow")) || !(sky_ = build("sky")) ||
-        !(particle_ = build("particle")) || !(ui_ = build("ui"))) {
+    if (!(lit_ = build("lit")) || !(litCutout_ = build("litCutout")) ||
+        !(terrainLit_ = build("terrain")) || !(shadow_ = build("shadow")) ||
+        !(sky_ = build("sky")) || !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
+        !(uiPlain_ = build("uiPlain"))) {
         return false;
     }
 
@@ -197,8 +238,11 @@ bool Renderer::init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Compared in the texture unit and filtered over four texels: one tap, soft edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &shadowFramebuffer_);
@@ -215,6 +259,7 @@ bool Renderer::init(std::string& error) {
         shadowFramebuffer_ = 0;
     }
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -262,6 +307,54 @@ void Renderer::setViewport(int width, int height) {
     viewport_ = {std::max(1, width), std::max(1, height)};
 }
 
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.f);
+}
+
+glm::ivec2 Renderer::sceneSize() const {
+    return glm::max(glm::ivec2(glm::vec2(viewport_) * renderScale_ + 0.5f), glm::ivec2(1));
+}
+
+unsigned Renderer::sceneTarget() {
+    const glm::ivec2 size = sceneSize();
+    if (size == viewport_)
+        return 0;
+    if (size == sceneBufferSize_ && sceneFramebuffer_)
+        return sceneFramebuffer_;
+    if (!sceneFramebuffer_) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::warning("the 3D scene cannot be drawn smaller on this GPU; drawing it at full size");
+        renderScale_ = 1.f;
+        return 0;
+    }
+    sceneBufferSize_ = size;
+    return sceneFramebuffer_;
+}
+
+void Renderer::showScene(unsigned target) {
+    if (target == 0)
+        return;
+    // Scaled up with bilinear filtering; the screens then go on top at full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneBufferSize_.x, sceneBufferSize_.y, 0, 0, viewport_.x, viewport_.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 unsigned Renderer::textureFor(const Texture* texture) {
     if (!texture)
         texture = Texture::white().get();
@@ -272,6 +365,8 @@ unsigned Renderer::textureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
+    // Textures are shared assets that outlive any one renderer, and the GPU keeps the picture.
+    texture->releasePixels();
     const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -289,8 +384,10 @@ unsigned Renderer::textureFor(const Texture* texture) {
 
 Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
     auto& slot = meshes_[&mesh];
-    if (slot && slot->version == mesh.version())
+    if (slot && slot->version == mesh.version()) {
+        slot->lastUsedFrame = frameNumber_;
         return *slot;
+    }
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
         glGenVertexArrays(1, &slot->vao);
@@ -311,7 +408,13 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, weights)));
+        // Placement (four columns) and paint come per instance; drawBatch points them.
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
+    slot->lastUsedFrame = frameNumber_;
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
@@ -326,28 +429,40 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
 
 void Renderer::collectDraws(const glm::vec3& eye) {
     draws_.clear();
+    auto add = [&](const Mesh& mesh, const Material& m, const glm::mat4& model, glm::vec4 color,
+                   bool castShadows, Layer layer) {
+        const Mesh::Bounds& b = mesh.bounds();
+        const glm::vec3 centre(model * glm::vec4(b.centre, 1.f));
+        const float scale =
+            std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                glm::dot(model[2], model[2])}));
+        const bool blends = m.blends();
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+        draws_.push_back({&mesh, &m, model, color, castShadows, blends, mirrored, layer,
+                          m.effectiveRenderQueue(), glm::length(centre - eye), centre,
+                          b.radius * scale});
+    };
+    static const auto flatPlane = Primitives::shared("plane");
     for (MeshRenderer* r : allEnabled<MeshRenderer>(engine_.scenes())) {
         auto mesh = r->drawnMesh();
-        if (!mesh)
+        if (!mesh || mesh->indices.empty())
             continue;
         const Material& m = r->drawnMaterial();
-        const glm::mat4& model = r->transform().localToWorld();
         const Color tint = r->tint;
-        const glm::vec4 color = rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a);
-        draws_.push_back({mesh.get(), &m, model, color, r->castShadows, m.effectiveRenderQueue(),
-                          glm::length(glm::vec3(model[3]) - eye)});
+        // A flat plane's shadow falls on itself: only solid shapes go into the shadow map.
+        const bool casts = r->castShadows && mesh != flatPlane;
+        add(*mesh, m, r->transform().localToWorld(),
+            rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,
+            mesh == flatPlane ? Layer::FlatGround : Layer::Solid);
     }
     auto addTerrain = [&](const TerrainMeshSource& source) {
         for (const auto& block : source.blocks()) {
-            if (!block.mesh || !block.material)
+            if (!block.mesh || !block.material || block.mesh->indices.empty())
                 continue;
-            if (block.mesh->vertices.empty())
-                continue;
-            // Blocks are in world space; the middle point stands for the block's distance.
-            const glm::vec3 middle = block.mesh->vertices[block.mesh->vertices.size() / 2].position;
-            draws_.push_back({block.mesh.get(), block.material.get(), glm::mat4(1.f),
-                              rgba(block.material->color), true,
-                              block.material->effectiveRenderQueue(), glm::length(middle - eye)});
+            // Blocks are in world space. The ground takes shadows but casts none worth its cost:
+            // it would fill the whole shadow map.
+            add(*block.mesh, *block.material, glm::mat4(1.f), rgba(block.material->color), false,
+                Layer::Terrain);
         }
     };
     if (terrain_)
@@ -356,16 +471,118 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         if (const TerrainField* field = t->field())
             addTerrain(*field);
     }
-    // Opaque by queue, then near to far; see-through far to near.
-    std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
-        const bool aBlend = a.queue >= Material::kTransparentQueue;
-        const bool bBlend = b.queue >= Material::kTransparentQueue;
-        if (a.queue != b.queue && (!aBlend || !bBlend))
-            return a.queue < b.queue;
-        if (aBlend)
-            return a.distance > b.distance;
-        return a.distance < b.distance;  // near first: hidden pixels are never shaded
+}
+
+void Renderer::buildBatches(const std::vector<const Draw*>& draws, std::vector<Batch>& batches) {
+    batches.clear();
+    for (const Draw* d : draws) {
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        const bool joins = last && !d->blends && last->mesh == d->mesh &&
+                           last->first->material == d->material &&
+                           last->first->mirrored == d->mirrored;
+        if (joins) {
+            ++last->count;
+        } else {
+            batches.push_back({d, d->mesh, static_cast<int>(instances_.size()), 1});
+        }
+        instances_.push_back({d->model, d->color});
+    }
+}
+
+void Renderer::orderForCamera(const glm::mat4& viewProjection) {
+    const Frustum view(viewProjection);
+    visible_.clear();
+    for (const Draw& d : draws_) {
+        if (view.sees(d.centre, d.radius))
+            visible_.push_back(&d);
+    }
+    // Opaque by queue, each mesh and material together (one draw), the groups near to far so
+    // that hidden pixels are seldom shaded; see-through far to near. The ground goes after what
+    // stands on it, its top layer first (a road over the site's dirt over the grass, then the
+    // terrain): a pixel of ground that a machine or a road covers fails the depth test before it
+    // is shaded, where drawing the big planes first shaded the screen two and a half times over.
+    std::map<std::tuple<int, const Mesh*, const Material*, bool>, float> nearest;
+    for (const Draw* d : visible_) {
+        if (d->blends)
+            continue;
+        // The nearest point of its sphere: a ground pad that lies over the terrain goes before
+        // it, so the terrain beneath is never shaded.
+        const float near = d->distance - d->radius;
+        auto [it, added] =
+            nearest.emplace(std::tuple(d->queue, d->mesh, d->material, d->mirrored), near);
+        if (!added)
+            it->second = std::min(it->second, near);
+    }
+    auto groupDistance = [&](const Draw* d) {
+        return nearest.at(std::tuple(d->queue, d->mesh, d->material, d->mirrored));
+    };
+    std::stable_sort(visible_.begin(), visible_.end(), [&](const Draw* a, const Draw* b) {
+        const bool aBlend = a->queue >= Material::kTransparentQueue;
+        const bool bBlend = b->queue >= Material::kTransparentQueue;
+        if (a->queue != b->queue && (!aBlend || !bBlend))
+            return a->queue < b->queue;
+        if (a->blends != b->blends)
+            return !a->blends;
+        if (a->blends)
+            return a->distance > b->distance;
+        if (a->layer != b->layer)
+            return a->layer < b->layer;
+        if (a->layer == Layer::FlatGround && a->centre.y != b->centre.y)
+            return a->centre.y > b->centre.y;
+        const float ga = groupDistance(a), gb = groupDistance(b);
+        if (ga != gb)
+            return ga < gb;
+        return a->distance < b->distance;
     });
+}
+
+void Renderer::uploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::drawBatch(const Batch& batch) {
+    GpuMesh& g = meshFor(*batch.mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // GL ES 3.0 has no base instance: the instance attributes point at the batch's first one.
+    const auto base = static_cast<std::uintptr_t>(batch.firstInstance) * sizeof(Instance);
+    for (int column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glFrontFace(batch.first->mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(g.indexCount) / 3 * batch.count;
+}
+
+void Renderer::prepareShadowBatches(const glm::mat4& lightViewProjection) {
+    const Frustum light(lightViewProjection);
+    std::vector<const Draw*> casters;
+    for (const Draw& d : draws_) {
+        if (d.castShadows && !d.blends && light.sees(d.centre, d.radius))
+            casters.push_back(&d);
+    }
+    std::stable_sort(casters.begin(), casters.end(), [](const Draw* a, const Draw* b) {
+        return std::tuple(a->mesh, a->mirrored) < std::tuple(b->mesh, b->mirrored);
+    });
+    // Casters of one mesh draw together whatever their paint: the shadow map has no colour.
+    // Round shapes cast a coarser copy of themselves: the shadow's outline looks the same at the
+    // map's few centimetres a texel, for half the vertex work or less.
+    for (const Draw* d : casters) {
+        const Mesh& mesh = Primitives::shadowCaster(*d->mesh);
+        Batch* last = shadowBatches_.empty() ? nullptr : &shadowBatches_.back();
+        if (last && last->mesh == &mesh && last->first->mirrored == d->mirrored) {
+            ++last->count;
+        } else {
+            shadowBatches_.push_back({d, &mesh, static_cast<int>(instances_.size()), 1});
+        }
+        instances_.push_back({d->model, d->color});
+    }
 }
 
 void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
@@ -374,24 +591,22 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shadow_->id);
     shadow_->set("uLightViewProjection", lightViewProjection);
-    for (const Draw& d : draws_) {
-        if (!d.castShadows || d.material->blends())
-            continue;
-        GpuMesh& g = meshFor(*d.mesh);
-        shadow_->set("uModel", d.model);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Both faces go into the map: thin parts (a plank, the dumper's bed) cast from either side.
+    glDisable(GL_CULL_FACE);
+    const std::size_t trianglesBefore = stats_.triangles;
+    for (const Batch& b : shadowBatches_)
+        drawBatch(b);
+    stats_.triangles = trianglesBefore;  // triangles count what the camera sees
 }
 
 void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection) {
     const auto& sky = RenderSettings::current().skybox;
     if (!sky)
         return;
+    // After the opaque world, at the far plane: the depth test leaves only the open sky.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glUseProgram(sky_->id);
     sky_->set("uInverseViewProjection", glm::inverse(viewProjection));
     sky_->set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
@@ -406,76 +621,87 @@ void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDire
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::applyBlend(const Material& m) {
-    if (m.blends()) {
+void Renderer::applyBlend(const Draw& d) {
+    const Material& m = *d.material;
+    if (d.blends) {
         glEnable(GL_BLEND);
         glBlendFunc(blendFactor(m.getInt("_SrcBlend")), blendFactor(m.getInt("_DstBlend")));
+        // See-through surfaces show their far side through the near one.
+        glDisable(GL_CULL_FACE);
     } else {
         glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
     }
     glDepthMask(m.writesDepth() ? GL_TRUE : GL_FALSE);
 }
 
-void Renderer::drawWorld(const Camera& camera, const glm::mat4& viewProjection,
-                         const glm::mat4& lightViewProjection, bool shadows) {
-    const RenderSettings& settings = RenderSettings::current();
-    const Light* sun = engine_.scenes().findFirst<Light>();
-    glm::vec3 sunDirection(0.3f, 0.8f, 0.5f);
-    glm::vec3 sunColor(1.f);
-    if (sun && sun->isActiveAndEnabled()) {
-        sunDirection = -sun->transform().forward();
-        sunColor = rgb(sun->color) * sun->intensity;
+Renderer::Program& Renderer::useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light) {
+    Program& p = shader == SurfaceShader::Terrain  ? *terrainLit_
+                 : shader == SurfaceShader::Cutout ? *litCutout_
+                                                   : *lit_;
+    glUseProgram(p.id);
+    auto& setFor = surfaceFrame_[static_cast<int>(shader)];
+    if (light.frame == setFor)
+        return p;
+    setFor = light.frame;
+    p.set("uViewProjection", light.viewProjection);
+    p.set("uLightViewProjection", light.lightViewProjection);
+    p.set("uSunDirection", light.sunDirection);
+    p.set("uSunColor", light.sunColor);
+    p.set("uAmbient", light.ambient);
+    p.set("uCameraPosition", light.eye);
+    p.set("uFogColor", light.fogColor);
+    p.set("uFog", light.fog);
+    p.set("uShadowsOn", light.shadows ? 1.f : 0.f);
+    p.set("uMainTex", 0);
+    p.set("uShadowMap", 1);
+    if (shader == SurfaceShader::Terrain) {
+        p.set("uLayer1", 2);
+        p.set("uLayer2", 3);
+        p.set("uLayer3", 4);
     }
-    glUseProgram(lit_->id);
-    lit_->set("uViewProjection", viewProjection);
-    lit_->set("uLightViewProjection", lightViewProjection);
-    lit_->set("uSunDirection", glm::normalize(sunDirection));
-    lit_->set("uSunColor", sunColor);
-    lit_->set("uAmbient", rgb(settings.ambientColor));
-    lit_->set("uCameraPosition", camera.transform().position());
-    lit_->set("uFogColor", rgb(settings.fogColor));
-    lit_->set("uFogRange", glm::vec3(settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f));
-    lit_->set("uShadowsOn", shadows ? 1.f : 0.f);
-    lit_->set("uMainTex", 0);
-    lit_->set("uShadowMap", 1);
-    lit_->set("uLayer1", 2);
-    lit_->set("uLayer2", 3);
-    lit_->set("uLayer3", 4);
+    return p;
+}
+
+void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
+                            const SurfaceLighting& light) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    for (const Draw& d : draws_) {
-        const Material& m = *d.material;
-        GpuMesh& g = meshFor(*d.mesh);
-        applyBlend(m);
-        glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
+    for (std::size_t i = from; i < to; ++i) {
+        const Batch& b = batches[i];
+        const Material& m = *b.first->material;
+        applyBlend(*b.first);
+        // A lower ground layer drawn after a higher one loses where the two meet at one depth
+        // (far off, where 24 bits of depth no longer part them), as it did drawn first.
+        glDepthFunc(b.first->layer == Layer::Solid || b.first->blends ? GL_LEQUAL : GL_LESS);
         const bool terrain = m.shader() == "Terrain";
-        lit_->set("uTerrain", terrain ? 1.f : 0.f);
+        const float cutoff = m.alphaCutoff();
+        const SurfaceShader shader = terrain       ? SurfaceShader::Terrain
+                                     : cutoff >= 0 ? SurfaceShader::Cutout
+                                                   : SurfaceShader::Opaque;
+        Program& p = useSurfaceProgram(shader, light);
+        glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
         if (terrain) {
             // The ground layers blend by the weights the terrain writes into its vertices.
+            static const char* const layers[] = {"_Layer1", "_Layer2", "_Layer3"};
             for (int layer = 1; layer <= 3; ++layer) {
                 glActiveTexture(GL_TEXTURE1 + layer);
-                glBindTexture(GL_TEXTURE_2D,
-                              textureFor(m.texture("_Layer" + std::to_string(layer)).get()));
+                glBindTexture(GL_TEXTURE_2D, textureFor(m.texture(layers[layer - 1]).get()));
             }
             glActiveTexture(GL_TEXTURE0);
         }
-        lit_->set("uModel", d.model);
-        lit_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-        lit_->set("uColor", d.color);
-        lit_->set("uMainTexST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-        lit_->set("uAlphaCutoff", m.alphaCutoff());
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<std::size_t>(g.indexCount) / 3;
+        p.set("uMainTexST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        if (shader == SurfaceShader::Cutout)
+            p.set("uAlphaCutoff", cutoff);
+        drawBatch(b);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye) {
@@ -523,16 +749,20 @@ void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& e
 }
 
 void Renderer::drawUi() {
-    uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
-    uiDrawList_.build(uiLayout_, Font::standard());
     stats_.uiVertices = static_cast<int>(uiDrawList_.vertices().size());
+    if (const auto& backdrop = uiDrawList_.backdrop()) {
+        glClearColor(backdrop->r, backdrop->g, backdrop->b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (uiDrawList_.indices().empty())
         return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_->id);
-    ui_->set("uScreenSize", glm::vec2(viewport_));
+    for (Program* p : {ui_.get(), uiPlain_.get()}) {
+        glUseProgram(p->id);
+        p->set("uScreenSize", glm::vec2(viewport_));
+    }
     ui_->set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
@@ -546,7 +776,9 @@ void Renderer::drawUi() {
                  static_cast<GLsizeiptr>(uiDrawList_.indices().size() * sizeof(std::uint32_t)),
                  uiDrawList_.indices().data(), GL_STREAM_DRAW);
     for (const auto& b : uiDrawList_.batches()) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        glUseProgram(b.texture ? ui_->id : uiPlain_->id);
+        if (b.texture)
+            glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) *
                                                sizeof(std::uint32_t)));
@@ -563,18 +795,56 @@ void Renderer::drawFrame() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport_.x, viewport_.y);
+    uiLayout_.build(engine_.scenes(), glm::vec2(viewport_));
+    uiDrawList_.build(uiLayout_, Font::standard());
     Camera* camera = Camera::drawing();
-    if (!camera) {
-        // Nothing to look through: the screens still show, over a plain navy.
+    // Nothing to look through, or a screen that hides the world: the screens still show, over
+    // a plain navy or their own backdrop.
+    if (!camera || uiDrawList_.backdrop()) {
         glClearColor(0.09f, 0.15f, 0.26f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawUi();
         return;
     }
+    drawScene(*camera);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    drawUi();
+}
+
+Renderer::SurfaceLighting Renderer::surfaceLighting(const Camera& camera,
+                                                    const glm::mat4& viewProjection,
+                                                    const glm::mat4& lightViewProjection,
+                                                    bool shadows) {
+    const RenderSettings& settings = RenderSettings::current();
+    const Light* sun = engine_.scenes().findFirst<Light>();
+    SurfaceLighting l;
+    l.frame = frameNumber_;
+    l.viewProjection = viewProjection;
+    l.lightViewProjection = lightViewProjection;
+    l.sunDirection = glm::normalize(glm::vec3(0.3f, 0.8f, 0.5f));
+    l.sunColor = glm::vec3(1.f);
+    if (sun && sun->isActiveAndEnabled()) {
+        l.sunDirection = glm::normalize(-sun->transform().forward());
+        l.sunColor = rgb(sun->color) * sun->intensity;
+    }
+    l.ambient = rgb(settings.ambientColor);
+    l.eye = camera.transform().position();
+    l.fogColor = rgb(settings.fogColor);
+    l.fog =
+        glm::vec3(settings.fogStart, 1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f),
+                  settings.fog ? 1.f : 0.f);
+    l.shadows = shadows;
+    return l;
+}
+
+void Renderer::drawScene(Camera& camera) {
+    stats_.world = true;
+    ++frameNumber_;
     const float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
-    const glm::mat4 viewProjection = camera->projection(aspect) * camera->view();
-    const glm::vec3 eye = camera->transform().position();
+    const glm::mat4 viewProjection = camera.projection(aspect) * camera.view();
+    const glm::vec3 eye = camera.transform().position();
     collectDraws(eye);
 
     const Light* sun = engine_.scenes().findFirst<Light>();
@@ -583,27 +853,60 @@ void Renderer::drawFrame() {
     glm::vec3 sunDirection(0.3f, 0.8f, 0.5f);
     if (sun)
         sunDirection = glm::normalize(-sun->transform().forward());
+    instances_.clear();
+    shadowBatches_.clear();
     if (shadows) {
         // A square of the shadow distance around the ground the camera looks at.
         const float reach = sun->shadowDistance;
-        const glm::vec3 centre = eye + camera->transform().forward() * (reach * 0.4f);
+        const glm::vec3 centre = eye + camera.transform().forward() * (reach * 0.4f);
         const glm::vec3 up =
             std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 lightView = glm::lookAtLH(centre + sunDirection * reach * 2.f, centre, up);
         lightViewProjection =
             glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.f) * lightView;
-        drawShadowMap(lightViewProjection);
-        glViewport(0, 0, viewport_.x, viewport_.y);
+        prepareShadowBatches(lightViewProjection);
     }
+    orderForCamera(viewProjection);
+    buildBatches(visible_, batches_);
+    uploadInstances();
+    if (shadows)
+        drawShadowMap(lightViewProjection);
 
-    const Color bg = camera->backgroundColor;
+    const unsigned target = sceneTarget();
+    const glm::ivec2 size = sceneSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, target ? size.x : viewport_.x, target ? size.y : viewport_.y);
+    const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera->clearToSky)
+    const SurfaceLighting light =
+        surfaceLighting(camera, viewProjection, lightViewProjection, shadows);
+    // The opaque world, then the sky in what it leaves open, then what is see-through.
+    std::size_t opaqueEnd = 0;
+    while (opaqueEnd < batches_.size() && !batches_[opaqueEnd].first->blends &&
+           batches_[opaqueEnd].first->queue < Material::kTransparentQueue) {
+        ++opaqueEnd;
+    }
+    drawSurfaces(batches_, 0, opaqueEnd, light);
+    if (camera.clearToSky)
         drawSky(viewProjection, sunDirection);
-    drawWorld(*camera, viewProjection, lightViewProjection, shadows);
+    drawSurfaces(batches_, opaqueEnd, batches_.size(), light);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     drawParticles(viewProjection, eye);
-    drawUi();
+    showScene(target);
+    forgetUnusedMeshes();
+}
+
+void Renderer::forgetUnusedMeshes() {
+    // A terrain block of an unloaded level, a mesh made for one scene: their GPU copies go a few
+    // seconds after their last draw, so a long run does not gather them.
+    constexpr std::uint64_t kKeepFrames = 300;
+    if (frameNumber_ % 60 != 0)
+        return;
+    std::erase_if(meshes_, [&](const auto& entry) {
+        return entry.second->lastUsedFrame + kKeepFrames < frameNumber_;
+    });
 }
 
 std::vector<std::uint8_t> Renderer::readPixels() const {

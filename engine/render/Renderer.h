@@ -29,6 +29,7 @@ class Renderer : public EngineSystem {
         int drawCalls = 0;
         std::size_t triangles = 0;
         int uiVertices = 0;
+        bool world = false;  // a camera drew the 3D scene (not a plain screen)
     };
 
     explicit Renderer(Engine& engine);
@@ -40,8 +41,18 @@ class Renderer : public EngineSystem {
     bool init(std::string& error);
     void setViewport(int width, int height);
     glm::ivec2 viewport() const { return viewport_; }
+    // The share of the viewport's resolution the 3D scene is drawn at (0.25..1), scaled up to
+    // the full picture; the screens over it are always drawn at full resolution.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    glm::ivec2 sceneSize() const;
 
-    void render() override { drawFrame(); }
+    void render() override {
+        if (enabled_)
+            drawFrame();
+    }
+    // Off: the render step draws nothing (frames that nobody will see).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
     void drawFrame();
 
     // The last drawn frame as RGBA rows from the top. Call after drawFrame, before the swap.
@@ -56,28 +67,67 @@ class Renderer : public EngineSystem {
     struct Program;
     struct GpuMesh;
     struct Draw;
+    // What a surface is to the order of drawing: the ground goes after what stands on it.
+    enum class Layer { Solid, FlatGround, Terrain };
+    struct Batch;
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    // What every lit surface of a frame shares.
+    struct SurfaceLighting {
+        std::uint64_t frame = 0;
+        glm::mat4 viewProjection{1.f}, lightViewProjection{1.f};
+        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, fogColor{0.f};
+        glm::vec3 fog{0.f};  // start, 1 / (end - start), on (1) or off (0)
+        bool shadows = false;
+    };
 
     unsigned textureFor(const Texture* texture);
     GpuMesh& meshFor(const Mesh& mesh);
     void collectDraws(const glm::vec3& eye);
+    void orderForCamera(const glm::mat4& viewProjection);
+    void buildBatches(const std::vector<const Draw*>& draws, std::vector<Batch>& batches);
+    void prepareShadowBatches(const glm::mat4& lightViewProjection);
+    void uploadInstances();
+    void drawBatch(const Batch& batch);
     void drawShadowMap(const glm::mat4& lightViewProjection);
+    SurfaceLighting surfaceLighting(const Camera& camera, const glm::mat4& viewProjection,
+                                    const glm::mat4& lightViewProjection, bool shadows);
+    // The lit shader's variants: the opaque bulk, cut-out materials and the terrain.
+    enum class SurfaceShader { Opaque, Cutout, Terrain };
+    Program& useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light);
+    void drawSurfaces(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
+                      const SurfaceLighting& light);
+    void forgetUnusedMeshes();
+    // Where the 3D scene goes: the window itself at full scale, else a smaller picture.
+    unsigned sceneTarget();
+    void showScene(unsigned target);
+    void drawScene(Camera& camera);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection);
-    void drawWorld(const Camera& camera, const glm::mat4& viewProjection,
-                   const glm::mat4& lightViewProjection, bool shadows);
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawUi();
-    void applyBlend(const Material& material);
+    void applyBlend(const Draw& draw);
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> lit_, shadow_, sky_, particle_, ui_;
+    std::unique_ptr<Program> lit_, litCutout_, terrainLit_, shadow_, sky_, particle_, ui_, uiPlain_;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;
     std::vector<Draw> draws_;
+    std::vector<const Draw*> visible_;
+    std::vector<Batch> batches_, shadowBatches_;
+    std::vector<Instance> instances_;
+    unsigned instanceVbo_ = 0;
+    std::uint64_t frameNumber_ = 0;
+    std::uint64_t surfaceFrame_[3] = {0, 0, 0};  // the frame whose lighting each variant holds
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;
+    float renderScale_ = 1.f;
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneBufferSize_{0, 0};
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     const TerrainMeshSource* terrain_ = nullptr;
@@ -85,6 +135,7 @@ class Renderer : public EngineSystem {
     UiDrawList uiDrawList_;
     Stats stats_;
     bool ready_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -5,98 +5,126 @@
 namespace engine {
 namespace {
 
+// Each prop is one instance of a batch: its placement and paint come per instance, so every
+// crate, cone and fence post of one mesh and material goes to the GPU in one draw. The light
+// that falls on a surface is worked out here, once a corner, and not once a pixel: in software
+// GL the pixels are the cost, and our sun and sky light are soft enough that nobody sees the
+// difference (the surfaces are matte, with no highlights to lose).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aWeights;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uMainTexST;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vLightPosition;
-out vec4 vWeights;
-void main() {
-    vWeights = aWeights;
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    vLightPosition = uLightViewProjection * world;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Bright, readable lighting for a phone screen: a wrapped sun term so shaded sides keep their
-// paint colour, a sky/ground ambient, soft shadows and linear distance fog.
-const char* kLitFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPosition;
-in vec4 vWeights;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform sampler2D uLayer1;
-uniform sampler2D uLayer2;
-uniform sampler2D uLayer3;
-uniform float uTerrain;
-uniform sampler2D uShadowMap;
-uniform float uShadowsOn;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+out vec2 vUv;
+// One paint per instance: not interpolated across the triangle, which software GL pays per pixel.
+flat out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vSunlight;
+out vec3 vShadowPosition;
+out vec3 vFromEye;
+#ifdef TERRAIN
+out vec4 vWeights;
+#endif
+void main() {
+#ifdef TERRAIN
+    vWeights = aWeights;
+#endif
+    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vFromEye = world.xyz - uCameraPosition;
+    // Uneven scale (a stretched box) bends normals: dividing by each axis's squared scale gives
+    // the inverse transpose of a rotation times a scale at a fraction of inverse()'s cost.
+    mat3 m = mat3(aModel);
+    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    // Bright, readable lighting for a phone screen: a wrapped sun term so shaded sides keep
+    // their paint colour, and an ambient that is brighter facing the sky than the ground.
+    float facing = dot(n, uSunDirection);
+    vSunlight = uSunColor * clamp((facing + 0.25) / 1.25, 0.0, 1.0);
+    vAmbient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5);
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    // The sun's view is orthographic, so its coordinates interpolate exactly; the bias that keeps
+    // a surface from shadowing itself is larger where the sun grazes it.
+    vec4 light = uLightViewProjection * world;
+    vShadowPosition = light.xyz / light.w * 0.5 + 0.5;
+    vShadowPosition.z -= max(0.005 * (1.0 - facing), 0.0015);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Per pixel: the paint, one compared shadow tap and distance fog (the ground is a few huge
+// triangles, so fog cannot be worked out at the corners). The terrain's variant (TERRAIN) blends
+// its ground layers by the weights in its vertices; cut-out materials (ALPHA_TEST) drop pixels
+// below their cutoff, which the opaque bulk does not pay for.
+const char* kLitFragment = R"(
+in vec2 vUv;
+flat in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSunlight;
+in vec3 vShadowPosition;
+in vec3 vFromEye;
+#ifdef TERRAIN
+in vec4 vWeights;
+#endif
+uniform sampler2D uMainTex;
+#ifdef TERRAIN
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+#endif
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowsOn;
 uniform vec3 uFogColor;
-uniform vec3 uFogRange;
+// Fog from uFog.x metres, fully in at uFog.x + 1 / uFog.y, uFog.z of it at most.
+uniform vec3 uFog;
+#ifdef ALPHA_TEST
 uniform float uAlphaCutoff;
+#endif
 out vec4 fragColor;
 
-float shadowFactor(vec3 normal) {
-    if (uShadowsOn < 0.5) return 1.0;
-    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = max(0.005 * (1.0 - dot(normal, uSunDirection)), 0.0015);
-    // Four taps half a texel apart: soft enough edges at a phone's fill-rate budget.
-    vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, -texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, -texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(-texel.x, texel.y)).r ? 0.0 : 1.0;
-    lit += (p.z - bias) > texture(uShadowMap, p.xy + vec2(texel.x, texel.y)).r ? 0.0 : 1.0;
-    return lit * 0.25;
+float shadowFactor() {
+    vec3 p = vShadowPosition;
+    if (uShadowsOn < 0.5 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p, vec3(1.0))))
+        return 1.0;
+    // One tap, compared and filtered by the texture unit over the four nearest texels: the soft
+    // edge of four taps at a quarter of the cost.
+    return texture(uShadowMap, p);
 }
 
 void main() {
+#ifdef TERRAIN
+    // Layer 0 is everywhere; the others only where their weight shows.
+    vec4 albedo = texture(uMainTex, vUv) * vWeights.x;
+    if (vWeights.y > 0.004) albedo += texture(uLayer1, vUv) * vWeights.y;
+    if (vWeights.z > 0.004) albedo += texture(uLayer2, vUv) * vWeights.z;
+    if (vWeights.w > 0.004) albedo += texture(uLayer3, vUv) * vWeights.w;
+#else
     vec4 albedo = texture(uMainTex, vUv);
-    if (uTerrain > 0.5) {
-        albedo = albedo * vWeights.x + texture(uLayer1, vUv) * vWeights.y +
-                 texture(uLayer2, vUv) * vWeights.z + texture(uLayer3, vUv) * vWeights.w;
-    }
-    albedo *= uColor;
+#endif
+    albedo *= vColor;
+#ifdef ALPHA_TEST
     if (albedo.a < uAlphaCutoff) discard;
-    vec3 n = normalize(vNormal);
-    float wrapped = clamp((dot(n, uSunDirection) + 0.25) / 1.25, 0.0, 1.0);
-    float sun = wrapped * shadowFactor(n);
-    float skyward = n.y * 0.5 + 0.5;
-    vec3 ambient = uAmbient * mix(0.75, 1.1, skyward);
-    vec3 lit = albedo.rgb * (ambient + uSunColor * sun);
-    float distanceToEye = length(vWorldPosition - uCameraPosition);
-    float fog = uFogRange.z * clamp((distanceToEye - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#endif
+    vec3 lit = albedo.rgb * (vAmbient + vSunlight * shadowFactor());
+    float fog = uFog.z * clamp((length(vFromEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), albedo.a);
 }
 )";
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -107,7 +135,9 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen; the view ray of each pixel picks the sky colour.
+// One triangle that covers the screen at the far plane, drawn after the opaque world with the
+// depth test: only the pixels the world leaves open are shaded. The view ray of each pixel picks
+// the sky colour.
 const char* kSkyVertex = R"(
 out vec2 vClip;
 void main() {
@@ -136,14 +166,15 @@ float hash(vec3 p) {
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
-float noise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
+// Value noise over the cloud deck, a plane above the camera: four corners a cell, half the
+// work of noise in space, for clouds of the same size and softness.
+float noise(vec2 x, float layer) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
-                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
-                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+    return mix(mix(hash(vec3(i.x, layer, i.y)), hash(vec3(i.x + 1.0, layer, i.y)), f.x),
+               mix(hash(vec3(i.x, layer, i.y + 1.0)), hash(vec3(i.x + 1.0, layer, i.y + 1.0)), f.x),
+               f.y);
 }
 
 void main() {
@@ -163,8 +194,9 @@ void main() {
         sky += vec3(step(0.997, star) * uStars * up);
     }
     if (uClouds > 0.0 && up > 0.0) {
-        vec3 q = dir / max(up, 0.05) * 2.0;
-        float c = noise(q) * 0.6 + noise(q * 2.3) * 0.3 + noise(q * 5.1) * 0.1;
+        vec2 q = dir.xz / max(up, 0.05) * 2.0;
+        // Two octaves: a third one, a tenth of the weight, cost as much as either.
+        float c = noise(q, 2.0) * 0.65 + noise(q * 2.3, 5.0) * 0.35;
         sky = mix(sky, vec3(0.78, 0.80, 0.84) * (0.8 + 0.2 * c), smoothstep(0.3, 0.7, c) * uClouds);
     }
     fragColor = vec4(sky, 1.0);
@@ -209,9 +241,10 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 uniform vec2 uScreenSize;
 out vec2 vUv;
-out vec4 vColor;
+// A rectangle's colour and shape are the same at its four corners: nothing to interpolate.
+flat out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
+flat out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -222,22 +255,37 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(
+// Per pixel only what a rectangle needs. Software GL runs a shader's every branch, texture
+// reads included, so plain fills (most of a screen's pixels: panels, pads, veils) have a shader
+// of their own that reads no texture, and the textured one reads its texture once.
+const char* kUiShape = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-uniform sampler2D uTexture;
+flat in vec4 vShape;
 out vec4 fragColor;
-void main() {
-    vec2 halfSize = vShape.xy;
+// How much of the pixel a rounded rectangle covers, by signed distance: crisp at any size.
+float cornerCoverage() {
     float radius = vShape.z;
-    vec2 q = abs(vLocal) - halfSize + vec2(radius);
+    vec2 q = abs(vLocal) - vShape.xy + vec2(radius);
     float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    float edge = radius > 0.0 ? clamp(0.5 - dist, 0.0, 1.0) : 1.0;
+    return radius > 0.0 ? clamp(0.5 - dist, 0.0, 1.0) : 1.0;
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D uTexture;
+void main() {
     vec4 t = texture(uTexture, vUv);
-    vec4 c = vShape.w > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-    fragColor = vec4(c.rgb, c.a * edge);
+    // A glyph's atlas holds coverage in red; a sprite is a picture.
+    vec4 c = vColor * (vShape.w > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    fragColor = vec4(c.rgb, c.a * cornerCoverage());
+}
+)";
+
+const char* kUiPlainFragment = R"(
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * cornerCoverage());
 }
 )";
 
@@ -245,9 +293,15 @@ void main() {
 
 const std::vector<ShaderSource>& ShaderSources::all() {
     static const std::vector<ShaderSource> shaders = {
-        {"lit", kLitVertex, kLitFragment}, {"shadow", kShadowVertex, kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment}, {"particle", kParticleVertex, kParticleFragment},
-        {"ui", kUiVertex, kUiFragment},
+        {"lit", kLitVertex, kLitFragment},
+        {"litCutout", kLitVertex, std::string("#define ALPHA_TEST 1\n") + kLitFragment},
+        {"terrain", std::string("#define TERRAIN 1\n") + kLitVertex,
+         std::string("#define TERRAIN 1\n") + kLitFragment},
+        {"shadow", kShadowVertex, kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment},
+        {"particle", kParticleVertex, kParticleFragment},
+        {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
+        {"uiPlain", kUiVertex, std::string(kUiShape) + kUiPlainFragment},
     };
     return shaders;
 }

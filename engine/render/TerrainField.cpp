@@ -25,28 +25,58 @@ float TerrainField::heightAt(int x, int z) const {
     return heights_(x, z);
 }
 
-void TerrainField::build(glm::ivec2 block) {
-    Mesh& mesh = *meshes_[static_cast<std::size_t>(block.y * blockGrid_.x + block.x)];
-    mesh.vertices.clear();
-    mesh.indices.clear();
-    const glm::ivec2 first = block * layout_.blockCells;
-    const glm::ivec2 last = glm::min(first + layout_.blockCells, layout_.points - 1);
-    const float cell = layout_.cellSize;
-    for (int z = first.y; z <= last.y; ++z) {
-        for (int x = first.x; x <= last.x; ++x) {
-            const float h = heightAt(x, z);
-            // Central differences: the slope across the neighbours, also across block edges, so
-            // neighbouring blocks light their shared edge alike.
-            const glm::vec3 normal =
-                glm::normalize(glm::vec3(heightAt(x - 1, z) - heightAt(x + 1, z), 2.f * cell,
-                                         heightAt(x, z - 1) - heightAt(x, z + 1)));
-            Vertex v{layout_.origin + glm::vec3(x * cell, h, z * cell), normal,
-                     glm::vec2(x, z) * cell * layout_.uvTiling,
-                     weights_ ? weights_(x, z) : glm::vec4(1, 0, 0, 0)};
-            mesh.vertices.push_back(v);
-        }
+// Heights from `from` to `to` (inclusive) with a ring of neighbours, each looked up once.
+void TerrainField::cacheHeights(glm::ivec2 from, glm::ivec2 to) {
+    cacheFrom_ = from - 1;
+    cacheSpan_ = to.x - from.x + 3;
+    heightCache_.resize(static_cast<std::size_t>(cacheSpan_) * (to.y - from.y + 3));
+    for (int z = from.y - 1; z <= to.y + 1; ++z) {
+        for (int x = from.x - 1; x <= to.x + 1; ++x)
+            heightCache_[(z - cacheFrom_.y) * cacheSpan_ + (x - cacheFrom_.x)] = heightAt(x, z);
     }
+}
+
+float TerrainField::cachedHeight(int x, int z) const {
+    return heightCache_[(z - cacheFrom_.y) * cacheSpan_ + (x - cacheFrom_.x)];
+}
+
+// A grid point's vertex, from the cached heights round it.
+Vertex TerrainField::vertexAt(int x, int z) const {
+    const float cell = layout_.cellSize;
+    // Central differences: the slope across the neighbours, also across block edges, so
+    // neighbouring blocks light their shared edge alike.
+    const glm::vec3 normal =
+        glm::normalize(glm::vec3(cachedHeight(x - 1, z) - cachedHeight(x + 1, z), 2.f * cell,
+                                 cachedHeight(x, z - 1) - cachedHeight(x, z + 1)));
+    return {layout_.origin + glm::vec3(x * cell, cachedHeight(x, z), z * cell), normal,
+            glm::vec2(x, z) * cell * layout_.uvTiling,
+            weights_ ? weights_(x, z) : glm::vec4(1, 0, 0, 0)};
+}
+
+glm::ivec2 TerrainField::blockFirst(glm::ivec2 block) const {
+    return block * layout_.blockCells;
+}
+
+glm::ivec2 TerrainField::blockLast(glm::ivec2 block) const {
+    return glm::min(blockFirst(block) + layout_.blockCells, layout_.points - 1);
+}
+
+Mesh& TerrainField::meshOf(glm::ivec2 block) {
+    return *meshes_[static_cast<std::size_t>(block.y * blockGrid_.x + block.x)];
+}
+
+void TerrainField::build(glm::ivec2 block) {
+    Mesh& mesh = meshOf(block);
+    const glm::ivec2 first = blockFirst(block), last = blockLast(block);
     const auto row = static_cast<std::uint32_t>(last.x - first.x + 1);
+    const auto rows = static_cast<std::uint32_t>(last.y - first.y + 1);
+    cacheHeights(first, last);
+    mesh.vertices.clear();
+    mesh.vertices.reserve(static_cast<std::size_t>(row) * rows);
+    for (int z = first.y; z <= last.y; ++z) {
+        for (int x = first.x; x <= last.x; ++x)
+            mesh.vertices.push_back(vertexAt(x, z));
+    }
     for (int z = 0; z < last.y - first.y; ++z) {
         for (int x = 0; x < last.x - first.x; ++x) {
             const std::uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;
@@ -56,11 +86,26 @@ void TerrainField::build(glm::ivec2 block) {
     mesh.markChanged();
 }
 
+// Only the points from `lo` to `hi` of a built block: its grid and the rest stay as they are.
+void TerrainField::refresh(glm::ivec2 block, glm::ivec2 lo, glm::ivec2 hi) {
+    Mesh& mesh = meshOf(block);
+    const glm::ivec2 first = blockFirst(block), last = blockLast(block);
+    const glm::ivec2 from = glm::max(lo, first), to = glm::min(hi, last);
+    const int row = last.x - first.x + 1;
+    for (int z = from.y; z <= to.y; ++z) {
+        for (int x = from.x; x <= to.x; ++x)
+            mesh.vertices[static_cast<std::size_t>(z - first.y) * row + (x - first.x)] =
+                vertexAt(x, z);
+    }
+    mesh.markChanged();
+}
+
 void TerrainField::pointsChanged(glm::ivec2 first, glm::ivec2 last) {
     // One point more on each side: the neighbours' normals lean on the changed heights.
     const glm::ivec2 lo = glm::max(glm::min(first, last) - 1, glm::ivec2(0));
     const glm::ivec2 hi = glm::min(glm::max(first, last) + 1, layout_.points - 1);
     const int bc = layout_.blockCells;
+    cacheHeights(lo, hi);
     // A point on a block edge belongs to both blocks that share the edge.
     const glm::ivec2 fromBlock = glm::max((lo - 1) / bc, glm::ivec2(0));
     const glm::ivec2 toBlock = glm::min(hi / bc, blockGrid_ - 1);
@@ -70,7 +115,7 @@ void TerrainField::pointsChanged(glm::ivec2 first, glm::ivec2 last) {
             const glm::ivec2 end = start + bc;
             if (hi.x < start.x || lo.x > end.x || hi.y < start.y || lo.y > end.y)
                 continue;
-            build({bx, bz});
+            refresh({bx, bz}, lo, hi);
         }
     }
 }

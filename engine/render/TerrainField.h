@@ -34,12 +34,20 @@ class TerrainField : public TerrainMeshSource {
     const std::vector<Block>& blocks() const override { return blocks_; }
     glm::ivec2 blockGrid() const { return blockGrid_; }
 
-    // The points from `first` to `last` (inclusive) changed height or weights.
+    // The points from `first` to `last` (inclusive) changed height or weights: the vertices of
+    // those points and their neighbours are made again, in the blocks they lie in.
     void pointsChanged(glm::ivec2 first, glm::ivec2 last);
 
   private:
     void build(glm::ivec2 block);
+    void refresh(glm::ivec2 block, glm::ivec2 lo, glm::ivec2 hi);
     float heightAt(int x, int z) const;
+    void cacheHeights(glm::ivec2 from, glm::ivec2 to);
+    float cachedHeight(int x, int z) const;
+    Vertex vertexAt(int x, int z) const;
+    glm::ivec2 blockFirst(glm::ivec2 block) const;
+    glm::ivec2 blockLast(glm::ivec2 block) const;
+    Mesh& meshOf(glm::ivec2 block);
 
     Layout layout_;
     Heights heights_;
@@ -47,6 +55,10 @@ class TerrainField : public TerrainMeshSource {
     glm::ivec2 blockGrid_{0};
     std::vector<std::shared_ptr<Mesh>> meshes_;  // rebuilt in place, so the renderer sees versions
     std::vector<Block> blocks_;
+    // Heights round the points being built, each looked up once.
+    std::vector<float> heightCache_;
+    glm::ivec2 cacheFrom_{0};
+    int cacheSpan_ = 0;
 };
 
 }  // namespace engine

@@ -54,10 +54,9 @@ void TerrainRenderer::followTerrain(Terrain& terrain) {
         const TerrainData& data = t->data();
         const int ax = x * (data.alphamapWidth() - 1) / std::max(res - 1, 1);
         const int az = z * (data.alphamapHeight() - 1) / std::max(res - 1, 1);
-        const auto w = data.getAlphamaps(ax, az, 1, 1);
         glm::vec4 out(0.f);
-        for (std::size_t i = 0; i < w.size() && i < 4; ++i)
-            out[static_cast<int>(i)] = w[i];
+        for (int i = 0; i < data.alphamapLayers() && i < 4; ++i)
+            out[i] = data.weight(ax, az, i);
         const float sum = out.x + out.y + out.z + out.w;
         return sum > 0.f ? out / sum : glm::vec4(1, 0, 0, 0);
     };

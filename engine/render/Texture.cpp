@@ -166,6 +166,20 @@ const std::map<std::string, Shade>& shaders() {
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+Texture::Texture(int width, int height, Paint paint)
+    : width_(width), height_(height), paint_(std::move(paint)) {}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (rgba_.empty() && paint_)
+        rgba_ = paint_();
+    return rgba_;
+}
+
+void Texture::releasePixels() const {
+    if (paint_)
+        std::vector<std::uint8_t>().swap(rgba_);
+}
+
 std::shared_ptr<Texture> Texture::generate(const nlohmann::json& d, std::string& error) {
     if (!d.is_object() || !d.contains("kind") || !d["kind"].is_string()) {
         error = "a texture needs a \"kind\"";
@@ -182,19 +196,23 @@ std::shared_ptr<Texture> Texture::generate(const nlohmann::json& d, std::string&
         error = "texture size must be 1..2048";
         return nullptr;
     }
-    Params p{colorOf(d, "colorA", glm::vec4(1)), colorOf(d, "colorB", glm::vec4(0, 0, 0, 1)),
-             std::max(1, d.value("cells", 8)), d.value("seed", 1), d.value("amount", 1.f)};
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const glm::vec4 c = glm::clamp(it->second((x + 0.5f) / size, (y + 0.5f) / size, p),
-                                           glm::vec4(0), glm::vec4(1));
-            std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-            for (int i = 0; i < 4; ++i)
-                px[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255));
+    const Params p{colorOf(d, "colorA", glm::vec4(1)), colorOf(d, "colorB", glm::vec4(0, 0, 0, 1)),
+                   std::max(1, d.value("cells", 8)), d.value("seed", 1), d.value("amount", 1.f)};
+    const Shade& shade = it->second;
+    auto paint = [size, p, &shade] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const glm::vec4 c = glm::clamp(shade((x + 0.5f) / size, (y + 0.5f) / size, p),
+                                               glm::vec4(0), glm::vec4(1));
+                std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+                for (int i = 0; i < 4; ++i)
+                    px[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255));
+            }
         }
-    }
-    auto texture = std::make_shared<Texture>(size, size, std::move(rgba));
+        return rgba;
+    };
+    auto texture = std::make_shared<Texture>(size, size, Texture::Paint(paint));
     texture->smooth = d.value("smooth", kind != "checker");
     return texture;
 }

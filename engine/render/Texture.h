@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,10 +16,17 @@ namespace engine {
 class Texture : public Asset {
   public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // A texture whose pixels are painted the first time they are asked for (the renderer's
+    // upload), so a headless run never paints a texture nobody sees.
+    using Paint = std::function<std::vector<std::uint8_t>()>;
+    Texture(int width, int height, Paint paint);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    const std::vector<std::uint8_t>& pixels() const;
+    // The GPU holds its copy now: the CPU's can go. A painted texture paints itself again if
+    // its pixels are asked for once more (a new GL context).
+    void releasePixels() const;
     // Nearest filtering keeps pixel-art markings crisp; most textures want smooth.
     bool smooth = true;
     bool repeat = true;
@@ -31,7 +39,8 @@ class Texture : public Asset {
   private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    Paint paint_;
 };
 
 }  // namespace engine

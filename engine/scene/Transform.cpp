@@ -76,14 +76,19 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    if (!dirty_)
-        return world_;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+void Transform::refresh() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
     const Transform* parent = parentTransform();
     world_ = parent ? parent->localToWorld() * local : local;
+    worldRotation_ = parent ? glm::normalize(parent->rotation() * localRotation_) : localRotation_;
     dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_)
+        refresh();
     return world_;
 }
 
@@ -96,8 +101,9 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* parent = parentTransform();
-    return parent ? glm::normalize(parent->rotation() * localRotation_) : localRotation_;
+    if (dirty_)
+        refresh();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -63,12 +63,16 @@ class Transform {
 
   private:
     const Transform* parentTransform() const;
+    // Brings the cached world matrix and rotation up to date after a change here or above.
+    void refresh() const;
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    // Cached together, so a rotation read does not walk the parents on every call.
     mutable glm::mat4 world_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
 };
 

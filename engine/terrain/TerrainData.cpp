@@ -120,7 +120,15 @@ std::shared_ptr<TerrainData> TerrainData::fromJson(const nlohmann::json& j, std:
     if (aw < 1 || ah < 1 || layers < 1) {
         return error = "\"alphamap\" width, height and layers must be 1 or more", nullptr;
     }
+    const int fill = whole("fill", 0);
+    if (fill < 0 || fill >= layers)
+        return error = fmt::format("\"alphamap\" fill {} is not a layer (0..{})", fill, layers - 1),
+               nullptr;
     auto data = std::make_shared<TerrainData>(res, size, aw, ah, layers);
+    for (std::size_t i = 0; i < data->weights_.size(); i += layers) {
+        data->weights_[i] = 0.f;
+        data->weights_[i + fill] = 1.f;
+    }
 
     if (j.contains("heights")) {
         const auto& h = j["heights"];

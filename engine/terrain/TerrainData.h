@@ -27,8 +27,9 @@ class TerrainData : public Asset {
     // The file format (assets/terrains/NAME.json):
     //   { "heightmapResolution": 129, "size": [100, 20, 100],
     //     "height": 0.3  or  "heights": [ resolution × resolution numbers, row by row along Z ],
-    //     "alphamap": { "width": 64, "height": 64, "layers": 2 },
-    //     "weights": [ width × height × layers numbers ]  (optional: layer 0 everywhere) }
+    //     "alphamap": { "width": 64, "height": 64, "layers": 2, "fill": 1 },
+    //     "weights": [ width × height × layers numbers ]  (optional: layer "fill", 0 unless
+    //                  given, everywhere) }
     static std::shared_ptr<TerrainData> fromJson(const nlohmann::json& j, std::string& error);
     static std::shared_ptr<TerrainData> load(const std::filesystem::path& file, std::string& error);
 
@@ -39,6 +40,9 @@ class TerrainData : public Asset {
     int alphamapLayers() const { return layers_; }
 
     float height(int x, int z) const { return heights_[z * resolution_ + x]; }
+    float weight(int x, int z, int layer) const {
+        return weights_[(static_cast<std::size_t>(z) * alphaWidth_ + x) * layers_ + layer];
+    }
     std::vector<float> getHeights(int x, int z, int width, int height) const;
     void setHeights(int x, int z, int width, int height, std::span<const float> values);
     std::vector<float> getAlphamaps(int x, int z, int width, int height) const;

@@ -92,9 +92,8 @@ void ScenarioRunner::registerCheck(const std::string& kind, Check check) {
 // ---- Context ----
 
 void ScenarioRunner::Context::runFrames(long count) {
-    for (long i = 0; i < count && !engine_.quitRequested(); ++i) {
-        engine_.runFrame(runner_.options_.frameTime);
-    }
+    for (long i = 0; i < count && !engine_.quitRequested(); ++i)
+        runner_.runFrame();
 }
 
 void ScenarioRunner::Context::runSeconds(double realSeconds) {
@@ -112,7 +111,7 @@ bool ScenarioRunner::Context::runUntil(const std::function<bool()>& done, double
             return true;
         if (engine_.quitRequested())
             return false;
-        engine_.runFrame(runner_.options_.frameTime);
+        runner_.runFrame();
     }
     return done();
 }
@@ -678,6 +677,13 @@ bool ScenarioRunner::applyPrefs(const Json& prefs, std::string& error) {
     return true;
 }
 
+void ScenarioRunner::runFrame() {
+    if (options_.runFrame)
+        options_.runFrame(options_.frameTime);
+    else
+        engine_.runFrame(options_.frameTime);
+}
+
 std::string ScenarioRunner::check(const Json& expectation, Context& ctx) {
     if (!expectation.is_object() || expectation.empty())
         return "an expectation must be an object";
@@ -714,8 +720,10 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     };
     if (!doc)
         return fail(error);
-    static const std::set<std::string> keys = {"description", "scene",     "sceneFolders", "prefs",
-                                               "dateTime",    "frameTime", "steps",        "play"};
+    // "alsoAtFps" is read by the test build, which plays the file once more at each rate it lists.
+    static const std::set<std::string> keys = {"description", "scene", "sceneFolders",
+                                               "prefs",       "dateTime", "frameTime",
+                                               "steps",       "play",     "alsoAtFps"};
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!keys.count(it.key()))
             return fail(fmt::format("unknown key \"{}\"", it.key()));
@@ -750,6 +758,8 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     Context ctx(engine_, *this);
     const Json& list = doc->value("steps", Json::array());
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (options_.beforeStep)
+            options_.beforeStep(i);
         stepLogStart_ = Log::lineCount();
         const std::string reason = runStep(list[i], ctx);
         if (!reason.empty()) {

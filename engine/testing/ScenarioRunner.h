@@ -31,6 +31,12 @@ class ScenarioRunner {
         bool verbose = false;
         // The frame time was asked for (the command line): it wins over a scenario's own.
         bool frameTimeFixed = false;
+        // Runs one frame of the given length; empty runs Engine::runFrame (headless). A window
+        // puts its own here, so each frame is also drawn and shown.
+        std::function<void(double frameSeconds)> runFrame;
+        // Told before each step of the scenario's list (by index from 0), as a benchmark waits
+        // for the view it measures.
+        std::function<void(std::size_t step)> beforeStep;
     };
 
     // What a step can do: run the game and look at it.
@@ -75,6 +81,7 @@ class ScenarioRunner {
 
   private:
     friend class Context;
+    void runFrame();
     std::string runStep(const nlohmann::json& step, Context& ctx);
     std::string check(const nlohmann::json& expectation, Context& ctx);
     static std::map<std::string, Step>& steps();

@@ -50,11 +50,38 @@ void UiDrawList::clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    backdrop_.reset();
 }
+
+namespace {
+
+bool coversScreen(const UiLayout::Element& e, glm::vec2 screen) {
+    const Image* image = e.image;
+    if (!image || image->sprite || image->lip || image->cornerRadius > 0 || e.label ||
+        image->fillAmount() < 1.f) {
+        return false;
+    }
+    const Color c = multiply(image->color, e.tint);
+    // Half a pixel of slack: a stretched rectangle meets the screen's edges up to rounding.
+    return c.a >= 1.f && e.rect.x <= 0.5f && e.rect.y <= 0.5f &&
+           e.rect.x + e.rect.w >= screen.x - 0.5f && e.rect.y + e.rect.h >= screen.y - 0.5f;
+}
+
+}  // namespace
 
 void UiDrawList::build(const UiLayout& layout, const Font& font) {
     clear();
-    for (const auto& e : layout.elements()) {
+    const auto& elements = layout.elements();
+    std::size_t first = 0;
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        if (coversScreen(elements[i], layout.screenSize())) {
+            backdrop_ = multiply(elements[i].image->color, elements[i].tint);
+            first = i + 1;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        const auto& e = elements[i];
         if (e.image)
             addImage(e, layout.scale());
         if (e.label)
@@ -70,7 +97,8 @@ void UiDrawList::addRect(const UiRect& r, Color color, float radius, const Textu
         batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
     }
     const glm::vec2 half{r.w * 0.5f, r.h * 0.5f};
-    const glm::vec4 shape{half, std::min(radius, std::min(half.x, half.y)), glyph ? 1.f : 0.f};
+    const float kind = !texture ? kPlain : glyph ? kGlyph : kSprite;
+    const glm::vec4 shape{half, std::min(radius, std::min(half.x, half.y)), kind};
     const glm::vec4 c = toVec(color);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.push_back({{r.x, r.y}, {uv0.x, uv0.y}, c, -half, shape});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -21,10 +22,15 @@ class UiDrawList {
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec2 local;  // pixels from the rectangle's centre (for the rounded corners)
-        glm::vec4 shape;  // half width, half height, corner radius, 1 = glyph coverage
+        // Half width, half height, corner radius, and what the texture is: kSprite, kGlyph or
+        // kPlain (no texture: the colour alone).
+        glm::vec4 shape;
     };
+    static constexpr float kSprite = 0.f, kGlyph = 1.f, kPlain = 2.f;
+    // Rectangles of one texture drawn together; plain fills have a batch of their own (no
+    // texture), drawn by a shader that reads none.
     struct Batch {
-        const Texture* texture = nullptr;  // null: plain colour
+        const Texture* texture = nullptr;  // null: plain colours
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -35,6 +41,10 @@ class UiDrawList {
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
+    // An opaque plain rectangle over the whole screen hides everything drawn before it (a menu's
+    // backdrop, a fade at its darkest): it and what it covers are left out of the list, and the
+    // screen is cleared to its colour instead, which costs software GL next to nothing.
+    const std::optional<Color>& backdrop() const { return backdrop_; }
 
     // A rectangle, optionally rounded, with part of a texture.
     void addRect(const UiRect& rect, Color color, float radius, const Texture* texture,
@@ -47,6 +57,7 @@ class UiDrawList {
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::optional<Color> backdrop_;
 };
 
 }  // namespace engine

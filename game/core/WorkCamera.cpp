@@ -14,12 +14,26 @@ namespace {
 constexpr float kMargin = 1.5f;        // metres of room around what is framed
 constexpr float kAspect = 16.f / 9.f;  // a landscape phone
 
+bool carriedBy(const engine::SceneObject& candidate, const engine::SceneObject& tool) {
+    for (const engine::SceneObject* o = &candidate; o; o = o->parent()) {
+        if (o == &tool)
+            return true;
+    }
+    return false;
+}
+
+float groundDistance(glm::vec3 a, glm::vec3 b) {
+    a.y = b.y = 0.f;
+    return glm::length(a - b);
+}
+
 }  // namespace
 
 void WorkCamera::describe(engine::ClassBuilder<WorkCamera>& c) {
     c.doc("Frames a machine's tool and its targets; the View button switches views.");
     c.field("tool", &WorkCamera::tool, "The bucket or hook");
     c.field("targets", &WorkCamera::targets, "What to keep in frame with the tool");
+    c.field("nearestOf", &WorkCamera::nearestOf, "Of these, the one nearest the tool is framed");
     c.field("views", &WorkCamera::views, "(yaw, pitch, distance scale, turns with turnWith)");
     c.field("turnWith", &WorkCamera::turnWith, "The turret a turning view follows");
     c.field("follow", &WorkCamera::follow, "Catch-up rate per second");
@@ -45,6 +59,25 @@ void WorkCamera::SwitchView() {
     if (views.empty())
         return;
     view = (view + 1) % static_cast<int>(views.size());
+}
+
+engine::SceneObject* WorkCamera::nearestTarget() const {
+    if (!tool)
+        return nullptr;
+    const glm::vec3 at = tool->transform().position();
+    engine::SceneObject* nearest = nullptr;
+    float best = 0.f;
+    for (const auto& ref : nearestOf) {
+        engine::SceneObject* t = ref.get();
+        if (!t || !t->activeInHierarchy() || carriedBy(*t, *tool))
+            continue;
+        const float d = groundDistance(t->transform().position(), at);
+        if (!nearest || d < best) {
+            nearest = t;
+            best = d;
+        }
+    }
+    return nearest;
 }
 
 void WorkCamera::lateUpdate() {
@@ -76,6 +109,8 @@ WorkCamera::Shot WorkCamera::aim() const {
         if (t)
             points.push_back(t->transform().position());
     }
+    if (const engine::SceneObject* nearest = nearestTarget())
+        points.push_back(nearest->transform().position());
     if (points.empty() || views.empty())
         return current_;
     glm::vec3 low = points.front(), high = points.front();

@@ -9,17 +9,20 @@
 
 namespace game {
 
-// The camera for working a machine's arm: it keeps the tool (a bucket, a hook) and its targets (a
-// pile, a dumper's bed, a drop zone) in frame from a high three-quarter view, so depth can be
-// read at a glance. The "View" button (key C, or an on-screen button calling SwitchView) steps
-// through its views. A view is (yaw, pitch, room, turns): the direction the camera looks in
-// degrees (yaw 0 looks along +Z, pitch down), how far back it stands compared with the distance
-// that just fits everything (1 or more), and 1 to turn the yaw with `turnWith` (the machine's
-// turret) for a view over the operator's shoulder.
+// The camera for working a machine's arm or a crane: it keeps the tool (a bucket, a hook) and its
+// targets (a pile, a dumper's bed, a drop zone, the nearest pipe) in frame from a high
+// three-quarter view, so depth can be read at a glance. The "View" button (key C, or an on-screen
+// button calling SwitchView) steps through its views. A view is (yaw, pitch, room, turns): the
+// direction the camera looks in degrees (yaw 0 looks along +Z, pitch down), how far back it stands
+// compared with the distance that just fits everything (1 or more), and 1 to turn the yaw with
+// `turnWith` (the machine's turret) for a view over the operator's shoulder.
 class WorkCamera : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> tool;
     std::vector<engine::Ref<engine::SceneObject>> targets;
+    // Of these only the one nearest the tool is framed, while it is on and not carried by the
+    // tool: of the pipes and placeholders round a crane, the one being worked.
+    std::vector<engine::Ref<engine::SceneObject>> nearestOf;
     std::vector<glm::vec4> views{{20.f, 40.f, 1.f, 0.f}};
     engine::Ref<engine::SceneObject> turnWith;
     float follow = 4.f;       // how quickly it catches up, per second of real time
@@ -35,6 +38,8 @@ class WorkCamera : public engine::Component {
     void lateUpdate() override;
 
     void SwitchView();
+    // The one of `nearestOf` framed now, if any.
+    engine::SceneObject* nearestTarget() const;
 
     static void describe(engine::ClassBuilder<WorkCamera>& c);
 

@@ -12,6 +12,7 @@
 #include "engine/services/NotificationToast.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/GameConstants.h"
+#include "game/frontend/GraphicsSettings.h"
 #include "game/frontend/PlayerControls.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void setUpFrontend(engine::Engine& engine, const std::optional<std::filesystem::
                    bool headless) {
     engine::Application::setHeadless(headless);
     readPlatformSetting(engine);
+    GraphicsSettings::applyStoredSettings(engine);
     engine::registerAppScenarioSteps();
     engine::ScenarioRunner::registerCheck("gameplayModeID", checkGameplayMode);
     engine.scenes().addSceneLoadedHook([](engine::Scene&) { applyPlayerControls(); });

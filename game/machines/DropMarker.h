@@ -18,6 +18,9 @@ class DropMarker : public engine::Component {
     engine::Ref<engine::SceneObject> disc;
     engine::Ref<engine::SceneObject> line;  // a unit-tall cylinder, stretched to the drop
     float maxDistance = 30.f;
+    // Read: metres from the load down to what lies below it, while `overGround`.
+    float height = 0.f;
+    bool overGround = false;
 
     void lateUpdate() override;
     void onDisable() override;

@@ -40,6 +40,19 @@ float HydraulicJoint::turn(engine::Transform& joint, About axis, float held, flo
     return angle;
 }
 
+float HydraulicJoint::slide(engine::Transform& joint, Along what, int component, float held,
+                            float topRate, float min, float max) {
+    const float now =
+        what == Along::Position ? joint.localPosition()[component] : joint.localScale()[component];
+    const float move =
+        step(cushioned(held, now, min, max, topRate), topRate, MachineJoints::jointSeconds());
+    const float value = what == Along::Position
+                            ? MachineJoints::slidePosition(joint, component, move, min, max)
+                            : MachineJoints::slideScale(joint, component, move, min, max);
+    stopAtEnds(value, min, max);
+    return value;
+}
+
 float HydraulicJoint::step(float held, float topRate, float seconds, float rampSeconds) {
     if (seconds <= 0.f)
         return 0.f;

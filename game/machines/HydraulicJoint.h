@@ -14,12 +14,21 @@ class HydraulicJoint {
   public:
     static constexpr float kRampSeconds = 0.15f;
     enum class About { X, Y, Z };
+    // What a linear joint moves: its local position (a telescope, a trolley) or its local scale
+    // (a hoist wire's length).
+    enum class Along { Position, Scale };
 
     // One frame of a rotary joint, the way every machine turns one: the step at the rate a
     // designer gives (degrees a frame at 60 frames a second), cushioned at the ends, the joint
     // turned by the machine convention within min..max (MachineJoints). Returns the angle.
     float turn(engine::Transform& joint, About axis, float held, float ratePerFrameAt60,
                float minAngle, float maxAngle);
+
+    // One step of a linear joint, the way every machine slides one: component (0 x, 1 y, 2 z)
+    // of the local position or scale at `topRate` units a second at full deflection, cushioned
+    // at the ends and held within min..max. Returns the value written.
+    float slide(engine::Transform& joint, Along what, int component, float held, float topRate,
+                float min, float max);
 
     // The distance (degrees or metres) the joint travels this frame with `held` (-1..1) on its
     // axis, `topRate` a second at full deflection, over `seconds`. The ramp is integrated

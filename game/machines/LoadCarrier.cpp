@@ -11,6 +11,7 @@ void LoadCarrier::describe(engine::ClassBuilder<LoadCarrier>& c) {
     c.field("loadTag", &LoadCarrier::loadTag, "Tag of the items it carries");
     c.field("raisedHeight", &LoadCarrier::raisedHeight, "World height (m) that counts as raised");
     c.field("onRaised", &LoadCarrier::onRaised, "Run each time a load is raised");
+    c.field("whereTo", &LoadCarrier::whereTo, "Shown while a raised load rides in it");
 }
 
 void LoadCarrier::onTriggerEnter(engine::Collider& other) {
@@ -39,6 +40,8 @@ void LoadCarrier::update() {
     if (now && !raised_)
         onRaised.invoke();
     raised_ = now;
+    if (whereTo && whereTo->activeSelf() != now)
+        whereTo->setActive(now);
 }
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "game/machines/StoneCrusher.h"
 
-#include <algorithm>
-
 #include "engine/physics/Collider.h"
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
+#include "game/machines/CountedGroup.h"
 
 namespace game {
 
@@ -28,22 +27,15 @@ void StoneCrusher::onTriggerEnter(engine::Collider& other) {
         return;
     if (SoundManager* sound = SoundManager::Instance.get())
         sound->PlayOneShot(clip);
-    engine::SceneObject* group = item.parent();
-    const int children = group ? static_cast<int>(group->childCount()) : 0;
-    if (group && totalPickables <= 0) {
-        totalPickables = children - 1;
-        showBar();
-    }
+    const CountedGroup::Count group = CountedGroup::take(item, totalPickables, progressBar.get());
     if (prefabInstance)
         engine::scenes().instantiate(*prefabInstance, item.transform().position(),
                                      glm::quat(1, 0, 0, 0));
-    if (group && children <= 2)
-        groupUsedUp(*group);
+    if (group.usedUp)
+        groupUsedUp(*group.group);
     if (destroyAfterTime)
         engine::scenes().destroy(item);
-    if (group && progressBar && totalPickables > 0)
-        progressBar->setFillAmount(std::max(
-            (static_cast<float>(children) - 2.f) / static_cast<float>(totalPickables), 0.f));
+    CountedGroup::showLeft(progressBar.get(), group, totalPickables);
 }
 
 void StoneCrusher::groupUsedUp(engine::SceneObject& group) {
@@ -55,11 +47,6 @@ void StoneCrusher::groupUsedUp(engine::SceneObject& group) {
 void StoneCrusher::LevelComplete() {
     if (EventManager* events = EventManager::Instance.get())
         events->LevelCompleteEvent();
-}
-
-void StoneCrusher::showBar() {
-    if (progressBar && progressBar->object().parent())
-        progressBar->object().parent()->setActive(true);
 }
 
 }  // namespace game

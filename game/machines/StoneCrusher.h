@@ -34,7 +34,6 @@ class StoneCrusher : public engine::Component {
 
   private:
     void groupUsedUp(engine::SceneObject& group);
-    void showBar();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/machines/TruckLoader.h"
 
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
 #include "engine/vehicle/VehicleController.h"
@@ -85,8 +86,10 @@ void TruckLoader::stripPhysics(engine::SceneObject& vehicle) {
     removeChild(vehicle, "Colliders");
     removeChild(vehicle, "Wheel Colliders");
     removeComponent<engine::RigidBody>(vehicle);
-    if (auto* chassisJoint = vehicle.findChild("Chassis Joint(Clone)"))
+    if (auto* chassisJoint = vehicle.findChild("Chassis Joint(Clone)")) {
+        removeComponent<engine::ConfigurableJoint>(*chassisJoint);
         removeComponent<engine::RigidBody>(*chassisJoint);
+    }
 }
 
 void TruckLoader::mountOnTrailer(engine::SceneObject& vehicle) {

@@ -19,6 +19,7 @@ constexpr std::array allKeys{
     entry(PrefKeys::LeftHanded),      entry(PrefKeys::PadOpacity),
     entry(PrefKeys::KeyBindings),     entry(PrefKeys::PadBindings),
     entry(PrefKeys::TiltNeutralZone), entry(PrefKeys::TiltSensitivity),
+    entry(PrefKeys::RenderScale),     entry(PrefKeys::BatteryMode),
 };
 
 }  // namespace

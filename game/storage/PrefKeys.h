@@ -38,6 +38,11 @@ struct PrefKeys {
     static constexpr PrefKey<int> TermsShown{"TermsShown"};
     // The consent answer: 1 yes, 0 no.
     static constexpr PrefKey<int> userConsent{"userConsent"};
+    // Share of the screen's resolution the 3D scene is drawn at: 100, 75 or 50; 0 lets the game
+    // choose from the first seconds of play.
+    static constexpr PrefKey<int> RenderScale{"RenderScale", 0};
+    // 1: at most 30 frames a second, to save the battery.
+    static constexpr PrefKey<int> BatteryMode{"BatteryMode", 0};
 
     // The player's own controls, set in the main menu's settings.
     // On-screen pad size: 0 small, 1 medium (as laid out), 2 large.

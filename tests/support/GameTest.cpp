@@ -21,8 +21,8 @@ GameTest::GameTest() {
     std::filesystem::create_directories(assetDir_ / "scenes");
     // The game's own prefabs, sounds and settings stay reachable under their usual paths, with
     // the looks the prefabs are drawn with.
-    for (const char* folder :
-         {"prefabs", "sounds", "settings", "levels", "materials", "textures", "animations"}) {
+    for (const char* folder : {"prefabs", "sounds", "settings", "levels", "materials", "textures",
+                               "animations", "terrains"}) {
         const auto real = std::filesystem::path(PARKBUILDER_ASSET_DIR) / folder;
         if (std::filesystem::exists(real)) {
             std::filesystem::create_directory_symlink(real, assetDir_ / folder);

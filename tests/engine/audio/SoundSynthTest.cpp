@@ -249,3 +249,20 @@ TEST_F(SoundFiles, ASceneWithABrokenClipDoesNotLoadAndTheLogNamesTheFile) {
 }
 
 }  // namespace
+
+// A clip from a file knows its length at once and makes its samples only when they are heard
+// (the headless player never pays for synthesis), and they are the samples rendered directly.
+TEST(SoundSynth, AClipFromAFileIsRenderedWhenFirstListenedTo) {
+    const auto file = std::filesystem::path(PARKBUILDER_ASSET_DIR) / "sounds" / "click.json";
+    std::string error;
+    auto lazy = SoundSynth::loadFile(file, error);
+    ASSERT_TRUE(lazy) << error;
+    auto doc = engine::readJsonFile(file, error);
+    ASSERT_TRUE(doc) << error;
+    auto description = SoundDescription::parse(*doc, file.string(), error);
+    ASSERT_TRUE(description) << error;
+    auto eager = SoundSynth::render(*description);
+    EXPECT_EQ(lazy->frames(), eager->frames());
+    EXPECT_EQ(lazy->format(), eager->format());
+    EXPECT_EQ(lazy->toStereoInt16(), eager->toStereoInt16());
+}

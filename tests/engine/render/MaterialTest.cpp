@@ -145,3 +145,27 @@ TEST(Primitives, EveryShapeIsIndexedWithUnitNormalsAndUnitSize) {
     }
     EXPECT_FALSE(Primitives::shared("teapot"));
 }
+
+// The heap is few flat facets, every one lit from outside (a facet wound the wrong way is culled
+// or drawn black), inside the unit box its object's scale sizes.
+TEST(Primitives, TheHeapIsFewOutwardFacetsInsideTheUnitBox) {
+    const auto heap = Primitives::shared("heap");
+    ASSERT_TRUE(heap);
+    EXPECT_LE(heap->triangleCount(), 120u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    const glm::vec3 foot(0, -0.5f, 0);
+    for (std::size_t i = 0; i < heap->indices.size(); i += 3) {
+        const Vertex& a = heap->vertices[heap->indices[i]];
+        const Vertex& b = heap->vertices[heap->indices[i + 1]];
+        const Vertex& c = heap->vertices[heap->indices[i + 2]];
+        const glm::vec3 wound = glm::cross(b.position - a.position, c.position - a.position);
+        const glm::vec3 middle = (a.position + b.position + c.position) / 3.f;
+        EXPECT_GT(glm::dot(wound, a.normal), 0.f) << "facet " << i / 3;
+        EXPECT_GT(glm::dot(a.normal, middle - foot), 0.f) << "facet " << i / 3;
+        for (const Vertex* v : {&a, &b, &c})
+            lo = glm::min(lo, v->position), hi = glm::max(hi, v->position);
+    }
+    EXPECT_GE(glm::min(lo.x, glm::min(lo.y, lo.z)), -0.5f);
+    EXPECT_LE(glm::max(hi.x, glm::max(hi.y, hi.z)), 0.5f);
+    EXPECT_GT(hi.x - lo.x, 0.8f) << "fills most of the box";
+}

@@ -87,6 +87,13 @@ TEST_F(RenderDemo, ScreenshotShowsTheWorldAndTheScreenElementsWhereTheLayoutPuts
     }
     EXPECT_GT(colours.size(), 60u);
 
+    // The ground's layers each show where they lie on top: the road and the dig area over the
+    // grass, although the grass is drawn after them and meets them at nearly one depth.
+    const Pixel road = at(200, 600), dirt = at(420, 300), grass = at(900, 600);
+    EXPECT_TRUE(std::abs(road.r - road.b) < 25 && road.g < 120) << road.r << "," << road.g;
+    EXPECT_TRUE(dirt.r > dirt.g + 20 && dirt.g > dirt.b) << dirt.r << "," << dirt.g;
+    EXPECT_GT(grass.g, grass.r + 40);
+
     // The day sky is blue above the horizon.
     const Pixel sky = at(1150, 30);
     EXPECT_GT(sky.b, sky.r);

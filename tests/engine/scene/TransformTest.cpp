@@ -20,7 +20,7 @@ TEST(Transform, EulerAnglesReadBackIn0To360) {
     struct Case {
         glm::vec3 set, read;
     } cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}}, {{25, 0, 0}, {25, 0, 0}},  {{0, -90, 0}, {0, 270, 0}},
+        {{-10, 0, 0}, {350, 0, 0}}, {{25, 0, 0}, {25, 0, 0}},     {{0, -90, 0}, {0, 270, 0}},
         {{0, 0, 45}, {0, 0, 45}},   {{10, 20, 30}, {10, 20, 30}}, {{0, 360, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -44,4 +44,24 @@ TEST(Transform, ReparentingKeepsWorldPose) {
     expectNear(parent.transform().forward(), {1, 0, 0});
     child.setParent(nullptr);
     expectNear(child.transform().position(), {1, 2, 3});
+}
+
+// The world rotation is cached: a turn of a grandparent, or a move to another parent, must
+// reach the grandchild's next read.
+TEST(Transform, WorldRotationFollowsEveryChangeAbove) {
+    Engine engine;
+    auto& base = scenes().createObject("base");
+    auto& arm = scenes().createObject("arm", &base);
+    auto& bucket = scenes().createObject("bucket", &arm);
+    expectNear(bucket.transform().forward(), {0, 0, 1});
+    base.transform().setLocalEulerAngles({0, 90, 0});
+    expectNear(bucket.transform().forward(), {1, 0, 0});
+    arm.transform().setLocalEulerAngles({0, 90, 0});
+    expectNear(bucket.transform().forward(), {0, 0, -1});
+    auto& other = scenes().createObject("other");
+    bucket.setParent(&other, false);
+    other.transform().setLocalEulerAngles({0, -90, 0});
+    expectNear(bucket.transform().forward(), {-1, 0, 0});
+    bucket.transform().setRotation(Transform::fromEuler({0, 0, 0}));
+    expectNear(bucket.transform().forward(), {0, 0, 1});
 }

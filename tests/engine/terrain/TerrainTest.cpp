@@ -92,6 +92,8 @@ TEST(TerrainData, BrokenFilesNameTheFileAndTheProblem) {
          "\"heights\" must be 9 numbers (3 × 3)"},
         {R"({ "heightmapResolution": 3, "size": [10, 2, 10], "alphamap": { "layers": "two" } })",
          "\"alphamap\" width, height and layers must be 1 or more"},
+        {R"({ "heightmapResolution": 3, "size": [10, 2, 10], "alphamap": { "layers": 2, "fill": 2 } })",
+         "\"alphamap\" fill 2 is not a layer (0..1)"},
     };
     const auto file = std::filesystem::temp_directory_path() / "parkbuilder-terrain-test.json";
     for (const Case& c : cases) {
@@ -103,12 +105,13 @@ TEST(TerrainData, BrokenFilesNameTheFileAndTheProblem) {
     }
     std::ofstream(file) << R"(// a small test ground
         { "heightmapResolution": 3, "size": [10, 2, 10], "height": 0.25,
-          "alphamap": { "width": 2, "height": 2, "layers": 2 } })";
+          "alphamap": { "width": 2, "height": 2, "layers": 2, "fill": 1 } })";
     std::string error;
     auto ok = TerrainData::load(file, error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->height(2, 2), 0.25f);
     EXPECT_EQ(ok->alphamapLayers(), 2);
+    EXPECT_EQ(ok->getAlphamaps(1, 1, 1, 1), (std::vector<float>{0.f, 1.f}));
     std::filesystem::remove(file);
 }
 

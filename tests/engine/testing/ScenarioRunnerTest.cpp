@@ -1,7 +1,9 @@
 #include "engine/testing/ScenarioRunner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/GameTest.h"
 
@@ -91,6 +93,32 @@ TEST_F(ScenarioRunnerTest, AHoldEndsOnWhatThePlayerSeesAndTheirReactionTime) {
         run(R"([ { "holdAxes": { "Vertical": 1 }, "until": { "log": "never" }, "timeout": 0.2 } ])"),
         "");
     EXPECT_EQ(engine().input().axis("Vertical"), 0.f) << "let go after a hold that timed out";
+}
+
+// A scenario's frames have the scenario's length whatever the machine's speed: a slow build
+// (sanitisers, a busy machine, a window that draws each frame) plays the very same frames.
+TEST_F(ScenarioRunnerTest, ASlowMachinePlaysTheSameFrames) {
+    writeAsset("scenes/Probe.json", kProbeScene);
+    const auto file = assetDir() / "scenario.json";
+    std::ofstream(file) << R"({ "scene": "Probe", "steps": [
+        { "call": "Probe", "component": "ScenarioProbe", "method": "StartCounting" },
+        { "hold": { "axis": "Vertical", "value": 1 }, "until": { "text": "Canvas/Count", "equals": "1" } } ] })";
+    auto play = [&](bool slow) {
+        engine::ScenarioRunner::Options options;
+        if (slow) {
+            options.runFrame = [&](double seconds) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                engine().runFrame(seconds);
+            };
+        }
+        engine::ScenarioRunner runner(engine(), options);
+        const std::uint64_t before = engine().time().frameCount();
+        EXPECT_EQ(runner.run(file), 0) << runner.failure();
+        return engine().time().frameCount() - before;
+    };
+    const std::uint64_t fast = play(false);
+    EXPECT_GT(fast, 60u);  // the count shows 1 after a second, and the hold lets go after that
+    EXPECT_EQ(play(true), fast);
 }
 
 TEST_F(ScenarioRunnerTest, PresetsAndDateApplyBeforeTheSceneStarts) {

@@ -332,3 +332,42 @@ TEST_F(Ui, LongTextsWrapToTheLabelWidthAndStayInsideIt) {
     }
     EXPECT_GE(lineTops.size(), 3u);
 }
+
+// A full-screen opaque fill hides what lies under it: the list starts after it and clears the
+// screen to its colour. Only a plain, opaque, square fill of the whole screen may stand in so.
+TEST_F(Ui, AFullScreenOpaqueFillStandsInForWhatItHides) {
+    element("Under", {100, 100}, {200, 100});
+    SceneObject& cover = element("Cover", {0, 0}, {0, 0});
+    auto* rt = cover.getComponent<RectTransform>();
+    rt->anchorMax = {1, 1};
+    element("Over", {300, 300}, {50, 50});
+    Image* image = cover.getComponent<Image>();
+    struct Case {
+        const char* what;
+        Color color;
+        float corner;
+        glm::vec2 sizeDelta;
+        bool hides;
+    } cases[] = {
+        {"opaque, whole screen", {0.1f, 0.2f, 0.3f, 1.f}, 0, {0, 0}, true},
+        {"see-through", {0.1f, 0.2f, 0.3f, 0.9f}, 0, {0, 0}, false},
+        {"rounded", {0.1f, 0.2f, 0.3f, 1.f}, 12, {0, 0}, false},
+        {"short of the edge", {0.1f, 0.2f, 0.3f, 1.f}, 0, {-4, 0}, false},
+    };
+    const auto font = Font::builtIn();
+    for (const auto& c : cases) {
+        image->color = c.color;
+        image->cornerRadius = c.corner;
+        rt->sizeDelta = c.sizeDelta;
+        UiLayout layout;
+        layout.build(engine.scenes(), {1280, 720});
+        UiDrawList list;
+        list.build(layout, *font);
+        EXPECT_EQ(list.backdrop().has_value(), c.hides) << c.what;
+        // Quads of four corners: the cover and what is under it go when it hides them.
+        EXPECT_EQ(list.vertices().size() / 4, c.hides ? 1u : 3u) << c.what;
+        if (c.hides) {
+            EXPECT_FLOAT_EQ(list.vertices()[0].position.x, 300.f) << "what is over it stays";
+        }
+    }
+}

@@ -74,5 +74,41 @@ TEST_F(WorkCameraTest, TheViewButtonSwitchesOncePerPressAndTheShoulderViewTurnsW
     EXPECT_NEAR(std::remainder(turned, 360.f), 90.f, 8.f);
 }
 
+// A crane's hook among pipes lying round it: of those only the nearest that is on and not
+// already on the hook is framed with it, so the camera stays close on the work.
+constexpr const char* kCraneSite = R"({
+  "objects": [
+    {"name": "Slewing", "position": [0, 13, 0]},
+    {"name": "Hook", "position": [0, 6, 10], "children": [{"name": "Carried", "position": [0, -1, 0]}]},
+    {"name": "Near Pipe", "position": [6, 0.5, 12]},
+    {"name": "Far Pipe", "position": [-20, 0.5, -5]},
+    {"name": "Hidden Pipe", "active": false, "position": [1, 0.5, 10]},
+    {"name": "Camera",
+     "components": [{"type": "Camera", "fieldOfView": 55},
+                    {"type": "WorkCamera", "tool": "Hook", "turnWith": "Slewing",
+                     "nearestOf": ["Far Pipe", "Hook/Carried", "Hidden Pipe", "Near Pipe"],
+                     "views": [[40, 30, 1, 1], [200, 14, 1, 1]], "minDistance": 14}]}
+  ]
+})";
+
+TEST_F(WorkCameraTest, OfACranesLoadsOnlyTheNearestIsFramedWithTheHook) {
+    loadScene("Crane", kCraneSite);
+    runSeconds(3);
+    EXPECT_EQ(camera().nearestTarget(), &find("Near Pipe"));
+    const float close =
+        glm::length(find("Camera").transform().position() - find("Hook").transform().position());
+    for (const char* path : {"Hook", "Near Pipe"}) {
+        EXPECT_LT(std::abs(onScreen(path).x), 0.95f) << path;
+        EXPECT_LT(std::abs(onScreen(path).y), 0.95f) << path;
+    }
+    find("Near Pipe").setActive(false);
+    runSeconds(3);
+    EXPECT_EQ(camera().nearestTarget(), &find("Far Pipe"));
+    EXPECT_LT(std::abs(onScreen("Far Pipe").x), 0.95f) << "pulls back as the work spreads";
+    EXPECT_GT(
+        glm::length(find("Camera").transform().position() - find("Hook").transform().position()),
+        close);
+}
+
 }  // namespace
 }  // namespace game

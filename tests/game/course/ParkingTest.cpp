@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Engine.h"
 #include "engine/ui/Image.h"
@@ -161,7 +162,8 @@ constexpr const char* kConvoy = R"json(
       {"type": "RigidBody", "useGravity": false}, {"type": "VehicleController"}],
      "children": [{"name": "Colliders", "components": [{"type": "BoxCollider"}]},
                   {"name": "Wheel Colliders"}, {"name": "Body"},
-                  {"name": "Chassis Joint(Clone)", "components": [{"type": "RigidBody"}]}]},
+                  {"name": "Chassis Joint(Clone)", "components": [{"type": "RigidBody"},
+                     {"type": "ConfigurableJoint", "connectedBody": "Car0"}]}]},
     {"name": "Car1", "position": [110, 5, 50], "components": [
       {"type": "RigidBody", "useGravity": false}, {"type": "VehicleController"}],
      "children": [{"name": "Colliders", "components": [{"type": "BoxCollider"}]},
@@ -199,9 +201,9 @@ TEST_F(ConvoyTest, TwoParksMountTheCarsOnTheTrailerAndTheThirdEndsTheLevel) {
               nullptr);
     EXPECT_EQ(find("Truck/Model_Trailer/Mount/Car0").findChild("Colliders"), nullptr);
     EXPECT_NE(find("Truck/Model_Trailer/Mount/Car0").findChild("Body"), nullptr);
-    EXPECT_EQ(find("Truck/Model_Trailer/Mount/Car0/Chassis Joint(Clone)")
-                  .getComponent<engine::RigidBody>(),
-              nullptr);
+    engine::SceneObject& chassis = find("Truck/Model_Trailer/Mount/Car0/Chassis Joint(Clone)");
+    EXPECT_EQ(chassis.getComponent<engine::RigidBody>(), nullptr);
+    EXPECT_EQ(chassis.getComponent<engine::ConfigurableJoint>(), nullptr);
     EXPECT_NEAR(find("Truck/Model_Trailer/Mount/Car0").transform().position().x, 100.f, 1e-3f);
     EXPECT_TRUE(controllable("Car1"));
     EXPECT_TRUE(find("P1").activeSelf());

@@ -80,6 +80,7 @@ class LoadHandlingTest : public testing_support::GameTest {
         const glm::vec3 r = rockInBucket();
         return std::abs(r.x) < 0.8f && r.y > -1.f && r.y < 0.1f && r.z > -0.55f && r.z < 1.05f;
     }
+    float armDepthInDumper();
 };
 
 // Holding the keys flat out never throws the load: the rock rides in the bucket, curled as it is
@@ -150,6 +151,53 @@ TEST_F(LoadHandlingTest, TheArmStopsAtTheGroundAndTheDumperAndGlidesAlongTheGrou
         MachineJoints::signedAngle(find("Excavator/Turret").transform().localEulerAngles().y);
     EXPECT_LT(turret, 80.f) << "the bucket stopped against the dumper";
     EXPECT_GT(turret, 30.f);
+}
+
+// How far the arm's beams (the boom's foot to the stick's pin, and on to the bucket's pin) dip
+// below the parked dumper's top where they are over it: its walls' rims over the bed, the cab's
+// roof in front. 0 when the arm is clear of it.
+float LoadHandlingTest::armDepthInDumper() {
+    const auto& dumper = find("Dumper").transform();
+    const auto at = [&](const char* path) {
+        return dumper.inverseTransformPoint(
+            find(std::string("Excavator/") + path).transform().position());
+    };
+    const glm::vec3 foot = at("Turret/Boom");
+    const glm::vec3 pin = at("Turret/Boom/Stick");
+    const glm::vec3 end = at("Turret/Boom/Stick/Bucket Mount");
+    float deepest = 0.f;
+    const auto sample = [&](glm::vec3 a, glm::vec3 b) {
+        for (int i = 0; i <= 40; ++i) {
+            const glm::vec3 p = glm::mix(a, b, i / 40.f);
+            const bool overCab = p.z > 1.55f && p.z < 2.95f;
+            const bool overBed = p.z > -2.9f && p.z < 1.1f;
+            if (std::abs(p.x) > 1.25f || !(overCab || overBed))
+                continue;
+            deepest = std::max(deepest, (overCab ? 1.75f : 1.4f) - p.y);
+        }
+    };
+    sample(foot, pin);
+    sample(pin, glm::mix(pin, end, 0.85f));  // the last bit is the bucket's
+    return deepest;
+}
+
+// Lowered with the bucket opened out beyond the dumper, the stick comes to rest on the dumper's
+// far rim (or its cab) instead of sinking through it while the bucket goes on down to the ground.
+TEST_F(LoadHandlingTest, TheStickAndBoomComeToRestOnTheDumperInsteadOfPassingThrough) {
+    struct Case {
+        const char* over;
+        float turret;
+    };
+    for (const Case& c : {Case{"the bed", 90.f}, Case{"the cab", 45.f}}) {
+        setJoint("Turret", {0, c.turret, 0});
+        setJoint("Turret/Boom", {-45, 0, 0});
+        setJoint("Turret/Boom/Stick", {-30, 0, 0});
+        setJoint("Turret/Boom/Stick/Bucket Mount/Bucket", {85, 0, 0});
+        runFrames(2);
+        holdFor("Horizontal", 1.f, 4.0, 1.0 / 20);
+        EXPECT_LT(armDepthInDumper(), 0.05f) << c.over;
+        EXPECT_GT(bucketBottom(), 0.5f) << "the bucket hangs clear of the ground, " << c.over;
+    }
 }
 
 // The drop marker shows where a load would land: on the ground under the bucket, on the bed's

@@ -39,6 +39,8 @@ const IntKeyRow intKeys[] = {
     {PrefKeys::UnlimitedPetrol, "UnlimitedPetrol", 0, 1},
     {PrefKeys::TermsShown, "TermsShown", 0, 1},
     {PrefKeys::userConsent, "userConsent", 0, 1},
+    {PrefKeys::RenderScale, "RenderScale", 0, 75},
+    {PrefKeys::BatteryMode, "BatteryMode", 0, 1},
     {PrefKeys::PadSize, "PadSize", 1, 2},
     {PrefKeys::LeftHanded, "LeftHanded", 0, 1},
 };

@@ -1,0 +1,134 @@
+#include "game/machines/Pickable.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/EventManager.h"
+#include "game/core/SoundManager.h"
+#include "game/machines/CountedGroup.h"
+
+namespace game {
+
+namespace {
+
+// A pipe's look may sit on a child of the object that carries its collider.
+engine::MeshRenderer* lookOf(const engine::SceneObject& object) {
+    if (auto* own = object.getComponent<engine::MeshRenderer>())
+        return own;
+    return object.getComponentInChildren<engine::MeshRenderer>(true);
+}
+
+}  // namespace
+
+void Pickable::describe(engine::ClassBuilder<Pickable>& c) {
+    c.doc("Crane tool: scoops a sand heap (tag Sand) or carries pipes into placeholders (Pipe).");
+    c.field("destroyAfterTime", &Pickable::destroyAfterTime, "Sand: remove each scooped piece");
+    c.field("pickableObjectTag", &Pickable::pickableObjectTag, "\"Sand\" or \"Pipe\"");
+    c.field("prefabInstance", &Pickable::prefabInstance,
+            "Sand: effect copied at each scoop. Pipes: the attach point");
+    c.field("maxPickables", &Pickable::maxPickables, "Pipes: placed pipes that complete the level");
+    c.field("clip", &Pickable::clip, "Sand: scoop sound");
+    c.field("objectCount", &Pickable::objectCount, "Pipes: pipes placed");
+    c.field("pickable", &Pickable::pickable, "Pipes: the pipe carried, empty when none");
+    c.field("totalPickables", &Pickable::totalPickables,
+            "Sand: heap size, fixed at the first scoop");
+    c.field("progressBar", &Pickable::progressBar, "Sand: heap bar; its parent is the bar panel");
+}
+
+void Pickable::onTriggerEnter(engine::Collider& other) {
+    engine::SceneObject& entering = other.object();
+    if (!entering.compareTag(pickableObjectTag))
+        return;
+    if (sandMode())
+        scoop(entering);
+    else
+        handlePipe(entering);
+}
+
+void Pickable::scoop(engine::SceneObject& piece) {
+    if (SoundManager* sound = SoundManager::Instance.get())
+        sound->PlayOneShot(clip);
+    const CountedGroup::Count heap = CountedGroup::take(piece, totalPickables, progressBar.get());
+    showScoop(piece);
+    if (heap.usedUp)
+        heapUsedUp(*heap.group);
+    if (destroyAfterTime)
+        engine::scenes().destroy(piece);
+    CountedGroup::showLeft(progressBar.get(), heap, totalPickables);
+}
+
+void Pickable::showScoop(const engine::SceneObject& piece) {
+    if (!prefabInstance)
+        return;
+    engine::SceneObject* effect = engine::scenes().instantiate(
+        *prefabInstance, piece.transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (!effect)
+        return;
+    effect->setActive(true);
+    engine::scenes().destroy(*effect, kEffectSeconds);
+}
+
+void Pickable::heapUsedUp(engine::SceneObject& heap) {
+    completeLevel();
+    engine::scenes().destroy(heap);
+}
+
+// Placing wins over picking: a carried pipe touching its placeholder goes in. Anything else —
+// another texture, a second pipe while one is carried, a placeholder while empty-handed — is
+// ignored.
+void Pickable::handlePipe(engine::SceneObject& pipe) {
+    engine::MeshRenderer* renderer = lookOf(pipe);
+    if (!renderer)
+        return;
+    engine::Material& look = renderer->material();
+    const float mode = look.getFloat("_Mode");
+    if (engine::SceneObject* carried = pickable.get()) {
+        engine::MeshRenderer* carriedLook = lookOf(*carried);
+        if (mode == kPlaceholderMode && carriedLook &&
+            look.mainTexture == carriedLook->drawnMaterial().mainTexture)
+            place(pipe, look);
+        return;
+    }
+    if (mode == kOpaqueMode)
+        pick(pipe);
+}
+
+void Pickable::place(engine::SceneObject& placeholder, engine::Material& look) {
+    engine::scenes().destroy(*pickable);
+    pickable.reset();
+    SetupMaterialWithBlendMode(look);
+    placeholder.setTag("Untagged");
+    ++objectCount;
+    if (objectCount >= maxPickables)
+        completeLevel();
+}
+
+void Pickable::pick(engine::SceneObject& pipe) {
+    if (!prefabInstance)
+        return;
+    pickable = &pipe;
+    const engine::Transform& attach = prefabInstance->transform();
+    pipe.transform().setPositionAndRotation(attach.position(), attach.rotation());
+    pipe.setParent(prefabInstance->parent(), true);
+    if (auto* box = pipe.getComponent<engine::BoxCollider>())
+        box->setEnabled(false);
+}
+
+void Pickable::completeLevel() {
+    if (EventManager* events = EventManager::Instance.get())
+        events->LevelCompleteEvent();
+}
+
+void Pickable::SetupMaterialWithBlendMode(engine::Material& material) {
+    material.color = engine::Color{1.f, 1.f, 1.f, 1.f};
+    material.setFloat("_Mode", kOpaqueMode);
+    material.setInt("_SrcBlend", 1);
+    material.setInt("_DstBlend", 0);
+    material.setInt("_ZWrite", 1);
+    material.disableKeyword("_ALPHATEST_ON");
+    material.disableKeyword("_ALPHABLEND_ON");
+    material.disableKeyword("_ALPHAPREMULTIPLY_ON");
+    material.renderQueue = -1;
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/component/Component.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+// The carrying tool of a crane, a trigger volume. With the tag "Sand" it is a grab that scoops a
+// heap piece by piece, with a bar of what is left, and the level is complete when the heap is
+// gone. With the tag "Pipe" it is a hook that takes one pipe at a time and sets it into the
+// see-through placeholder of the same texture, which turns solid; `maxPickables` placed pipes
+// complete the level.
+class Pickable : public engine::Component {
+  public:
+    bool destroyAfterTime = true;
+    std::string pickableObjectTag = "Sand";
+    // Sand: the effect copied at each scoop. Pipes: the attach point a carried pipe takes.
+    engine::Ref<engine::SceneObject> prefabInstance;
+    int maxPickables = 5;
+    std::shared_ptr<engine::AudioClip> clip;
+    int objectCount = 0;
+    engine::Ref<engine::SceneObject> pickable;
+    int totalPickables = 0;
+    engine::Ref<engine::Image> progressBar;
+
+    // Seconds a scoop's effect stays before it is removed.
+    static constexpr float kEffectSeconds = 1.f;
+    // "_Mode" of the standard shader: a solid pipe and a see-through placeholder.
+    static constexpr float kOpaqueMode = 0.f;
+    static constexpr float kPlaceholderMode = 2.f;
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    // Makes a see-through placeholder's material a solid one.
+    static void SetupMaterialWithBlendMode(engine::Material& material);
+
+    static void describe(engine::ClassBuilder<Pickable>& c);
+
+  private:
+    bool sandMode() const { return pickableObjectTag == "Sand"; }
+    void scoop(engine::SceneObject& piece);
+    void showScoop(const engine::SceneObject& piece);
+    void heapUsedUp(engine::SceneObject& heap);
+    void handlePipe(engine::SceneObject& pipe);
+    void place(engine::SceneObject& placeholder, engine::Material& look);
+    void pick(engine::SceneObject& pipe);
+    void completeLevel();
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Primitives.h"
+
+using namespace engine;
+
+namespace {
+
+// The box around a mesh's corners: the outline its shadow has from any side.
+std::pair<glm::vec3, glm::vec3> extent(const Mesh& m) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Vertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return {lo, hi};
+}
+
+}  // namespace
+
+// Round shapes cast a coarser copy of themselves, the same size; the others cast themselves.
+TEST(Primitives, RoundShapesCastACoarserShadowOfTheSameSize) {
+    for (const char* name : {"roundedBox", "cylinder", "cone", "sphere", "capsule"}) {
+        const Mesh& shape = *Primitives::shared(name);
+        const Mesh& caster = Primitives::shadowCaster(shape);
+        EXPECT_LE(caster.indices.size() * 2, shape.indices.size()) << name << ": half or fewer";
+        const auto [lo, hi] = extent(shape);
+        const auto [castLo, castHi] = extent(caster);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(castLo[axis], lo[axis], 0.02f) << name << " axis " << axis;
+            EXPECT_NEAR(castHi[axis], hi[axis], 0.02f) << name << " axis " << axis;
+        }
+    }
+    for (const char* name : {"box", "wedge", "plane"}) {
+        const Mesh& shape = *Primitives::shared(name);
+        EXPECT_EQ(&Primitives::shadowCaster(shape), &shape) << name;
+    }
+    const Mesh own = Primitives::sphere();  // not the shared one: a mesh of a level's own
+    EXPECT_EQ(&Primitives::shadowCaster(own), &own);
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/machines/Pickable.h"
+#include "tests/support/CompletionEar.h"
+#include "tests/support/GameTest.h"
+
+namespace game {
+namespace {
+
+// A grab and a hook, each a kinematic trigger, parked away from everything; the test moves them
+// onto what they should touch. The heap's six pieces stand 3 m apart; the pipes and their
+// placeholders share their textures pairwise.
+constexpr const char* kYard = R"({ "objects": [
+    { "name": "Events", "components": [ { "type": "EventManager" } ] },
+    { "name": "Bar Panel", "active": false, "children": [
+        { "name": "Bar", "components": [ { "type": "Image", "fillMethod": 1 } ] } ] },
+    { "name": "Puff", "active": false },
+    { "name": "Grab", "position": [0, 50, 0], "components": [
+        { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+        { "type": "Pickable", "prefabInstance": "Puff", "progressBar": "Bar Panel/Bar" } ] },
+    { "name": "Hook", "position": [0, 50, 20], "components": [
+        { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+        { "type": "Pickable", "pickableObjectTag": "Pipe", "prefabInstance": "Hook/Attach", "maxPickables": 2 } ],
+      "children": [ { "name": "Attach", "position": [0, -0.8, 0], "rotation": [0, 0, 90] } ] },
+    { "name": "Heap", "children": [
+        { "name": "Piece 1", "tag": "Sand", "position": [0, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 2", "tag": "Sand", "position": [3, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 3", "tag": "Sand", "position": [6, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 4", "tag": "Sand", "position": [9, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 5", "tag": "Sand", "position": [12, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 6", "tag": "Sand", "position": [15, 0, 0], "components": [ { "type": "BoxCollider" } ] } ] },
+    { "name": "Concrete Pipe", "tag": "Pipe", "position": [0, 0, 20], "components": [ { "type": "BoxCollider" } ],
+      "children": [ { "name": "Look", "components": [ { "type": "MeshRenderer", "material": "materials/pipe_concrete" } ] } ] },
+    { "name": "Plastic Pipe", "tag": "Pipe", "position": [3, 0, 20], "components": [ { "type": "BoxCollider" } ],
+      "children": [ { "name": "Look", "components": [ { "type": "MeshRenderer", "material": "materials/pipe_plastic" } ] } ] },
+    { "name": "Concrete Slot", "tag": "Pipe", "position": [6, 0, 20],
+      "components": [ { "type": "BoxCollider", "isTrigger": true },
+                      { "type": "MeshRenderer", "material": "materials/pipe_concrete_ghost" } ] },
+    { "name": "Plastic Slot", "tag": "Pipe", "position": [9, 0, 20],
+      "components": [ { "type": "BoxCollider", "isTrigger": true },
+                      { "type": "MeshRenderer", "material": "materials/pipe_plastic_ghost" } ] }
+  ] })";
+
+class PickableTest : public testing_support::GameTest {
+  protected:
+    void SetUp() override {
+        loadScene("Yard", kYard);
+        runFrames(1);
+    }
+
+    // Down onto a place and up again, through the physics steps, as a crane does.
+    void dip(const std::string& tool, glm::vec3 at) {
+        find(tool).transform().setPosition(at);
+        runFrames(3);
+        find(tool).transform().setPosition(at + glm::vec3(0, 50, 0));
+        runFrames(3);
+    }
+    void dipOnto(const std::string& tool, const std::string& target) {
+        dip(tool, find(target).transform().position());
+    }
+    float bar() { return component<engine::Image>("Bar Panel/Bar").fillAmount(); }
+    Pickable& hook() { return component<Pickable>("Hook"); }
+    const engine::Material& lookOf(const std::string& path) {
+        return component<engine::MeshRenderer>(path).drawnMaterial();
+    }
+
+    testing_support::CompletionEar ear;
+};
+
+// Six pieces: the heap counts five to scoop, and the fifth scoop, finding two pieces left,
+// completes the level and clears the rest.
+TEST_F(PickableTest, ASandHeapOfSixPiecesEmptiesItsBarAndTheFifthScoopCompletes) {
+    const float bars[] = {0.8f, 0.6f, 0.4f, 0.2f};
+    for (int i = 0; i < 4; ++i) {
+        dipOnto("Grab", "Heap/Piece " + std::to_string(i + 1));
+        EXPECT_NEAR(bar(), bars[i], 1e-5f) << "after scoop " << i + 1;
+        EXPECT_EQ(find("Heap").childCount(), 5u - i);
+    }
+    EXPECT_EQ(component<Pickable>("Grab").totalPickables, 5);
+    EXPECT_TRUE(find("Bar Panel").activeSelf());
+    EXPECT_EQ(ear.heard, 0);
+    dipOnto("Grab", "Heap/Piece 5");
+    EXPECT_EQ(ear.heard, 1);
+    EXPECT_EQ(engine().scenes().find("Heap"), nullptr);
+}
+
+// A grab that comes down on two pieces at once counts both, not the same piece twice.
+TEST_F(PickableTest, TwoPiecesScoopedInOneStepCountSeparately) {
+    find("Heap/Piece 2").transform().setPosition({0.4f, 0, 0});
+    dip("Grab", {0.2f, 0, 0});
+    EXPECT_EQ(find("Heap").childCount(), 4u);
+    EXPECT_NEAR(bar(), 0.6f, 1e-5f);
+}
+
+// Each scoop leaves a puff where the piece was, for a second.
+TEST_F(PickableTest, AScoopLeavesItsEffectForASecond) {
+    dipOnto("Grab", "Heap/Piece 3");
+    engine::SceneObject* puff = engine().scenes().find("Puff(Clone)");
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->activeInHierarchy());
+    EXPECT_NEAR(puff->transform().position().x, 6.f, 1e-4f);
+    runSeconds(1.1);
+    EXPECT_EQ(engine().scenes().find("Puff(Clone)"), nullptr);
+}
+
+TEST_F(PickableTest, APipeSetsOnlyIntoThePlaceholderOfItsTexture) {
+    dipOnto("Hook", "Concrete Slot");
+    EXPECT_FALSE(hook().pickable) << "a placeholder while empty-handed";
+    EXPECT_EQ(lookOf("Concrete Slot").getFloat("_Mode"), Pickable::kPlaceholderMode);
+
+    engine::SceneObject& pipe = find("Concrete Pipe");
+    dipOnto("Hook", "Concrete Pipe");
+    ASSERT_EQ(hook().pickable.get(), &pipe);
+    EXPECT_EQ(pipe.parent(), &find("Hook"));
+    EXPECT_NEAR(pipe.transform().position().y, 50.f - 0.8f, 1e-4f)
+        << "at the attach point, riding with the hook";
+    EXPECT_FALSE(component<engine::BoxCollider>("Hook/Concrete Pipe").enabled());
+
+    dipOnto("Hook", "Plastic Pipe");
+    EXPECT_EQ(hook().pickable.get(), &find("Hook/Concrete Pipe")) << "one pipe at a time";
+    dipOnto("Hook", "Plastic Slot");
+    EXPECT_EQ(hook().pickable.get(), &find("Hook/Concrete Pipe")) << "another texture";
+    EXPECT_EQ(lookOf("Plastic Slot").getFloat("_Mode"), Pickable::kPlaceholderMode);
+    EXPECT_EQ(hook().objectCount, 0);
+
+    dipOnto("Hook", "Concrete Slot");
+    EXPECT_FALSE(hook().pickable);
+    EXPECT_EQ(engine().scenes().find("Hook/Concrete Pipe"), nullptr);
+    EXPECT_EQ(hook().objectCount, 1);
+    EXPECT_EQ(find("Concrete Slot").tag(), "Untagged");
+    const engine::Material& solid = lookOf("Concrete Slot");
+    EXPECT_EQ(solid.getFloat("_Mode"), Pickable::kOpaqueMode);
+    EXPECT_TRUE(solid.writesDepth());
+    EXPECT_FALSE(solid.blends());
+    EXPECT_EQ(solid.effectiveRenderQueue(), engine::Material::kOpaqueQueue);
+    EXPECT_EQ(solid.color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(lookOf("Plastic Slot").writesDepth()) << "the other placeholder is its own";
+    EXPECT_EQ(ear.heard, 0);
+}
+
+TEST_F(PickableTest, TheLastPipeSetCompletesTheLevel) {
+    dipOnto("Hook", "Plastic Pipe");
+    dipOnto("Hook", "Plastic Slot");
+    dipOnto("Hook", "Plastic Slot");
+    EXPECT_EQ(hook().objectCount, 1) << "a set placeholder is never matched again";
+    EXPECT_EQ(ear.heard, 0);
+    dipOnto("Hook", "Concrete Pipe");
+    dipOnto("Hook", "Concrete Slot");
+    EXPECT_EQ(hook().objectCount, 2);
+    EXPECT_EQ(ear.heard, 1);
+}
+
+TEST(PickableMaterial, SetupMaterialWithBlendModeMakesAPlaceholderSolid) {
+    engine::Material m;
+    m.color = {0.2f, 0.9f, 0.3f, 0.4f};
+    m.setFloat("_Mode", 2.f);
+    m.setInt("_SrcBlend", 5);
+    m.setInt("_DstBlend", 10);
+    m.setInt("_ZWrite", 0);
+    for (const char* k : {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"})
+        m.enableKeyword(k);
+    m.renderQueue = 3100;
+    Pickable::SetupMaterialWithBlendMode(m);
+    EXPECT_EQ(m.color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(m.getFloat("_Mode"), 0.f);
+    EXPECT_EQ(m.getInt("_SrcBlend"), 1);
+    EXPECT_EQ(m.getInt("_DstBlend"), 0);
+    EXPECT_EQ(m.getInt("_ZWrite"), 1);
+    for (const char* k : {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"})
+        EXPECT_FALSE(m.isKeywordEnabled(k)) << k;
+    EXPECT_EQ(m.renderQueue, -1);
+    EXPECT_FALSE(m.blends());
+}
+
+}  // namespace
+}  // namespace game
