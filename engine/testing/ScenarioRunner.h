@@ -5,7 +5,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -67,7 +69,10 @@ class ScenarioRunner {
     static void registerStep(const std::string& kind, Step step);
     // Checks used by "expect" and "waitFor": empty string when the check holds.
     using Check = std::function<std::string(const nlohmann::json& check, Context& ctx)>;
-    static void registerCheck(const std::string& kind, Check check);
+    // `options` are keys that qualify the check rather than name one, even where a check of that
+    // name exists ("absent" of "pref").
+    static void registerCheck(const std::string& kind, Check check,
+                              std::set<std::string> options = {});
 
     ScenarioRunner(Engine& engine, Options options);
 
@@ -83,14 +88,19 @@ class ScenarioRunner {
     friend class Context;
     void runFrame();
     std::string runStep(const nlohmann::json& step, Context& ctx);
+    std::string dispatchStep(const nlohmann::json& step, Context& ctx);
+    int playOther(const std::filesystem::path& file, const std::string& other,
+                  const std::function<int(std::string)>& fail);
     std::string check(const nlohmann::json& expectation, Context& ctx);
     static std::map<std::string, Step>& steps();
     static std::map<std::string, Check>& checks();
+    static std::map<std::string, std::set<std::string>>& checkOptions();
 
     Engine& engine_;
     Options options_;
     std::string failure_;
     std::size_t stepLogStart_ = 0;
+    std::vector<std::filesystem::path> playing_;  // files that "play" passed through
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ void GamePlayManager::describe(engine::ClassBuilder<GamePlayManager>& c) {
     c.field("levelCompleteSound", &GamePlayManager::levelCompleteSound, "Win jingle");
     c.field("levelFailSound", &GamePlayManager::levelFailSound, "Loss jingle");
     c.field("bgMusic", &GamePlayManager::bgMusic, "Music of levels 2 to 10");
-    c.field("levelTime", &GamePlayManager::levelTime, "Countdown start per level, seconds");
+    c.field("levelTime", &GamePlayManager::levelTime, "Countdown start per level, seconds")
+        .range(1, 86400);
     c.field("fadingImage", &GamePlayManager::fadingImage, "Fades hidden after the level-1 intro");
     c.field("timer", &GamePlayManager::timer, "Seconds left on the clock");
     c.method("LevelFail", &GamePlayManager::LevelFail, "End the level as lost");
