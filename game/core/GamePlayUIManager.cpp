@@ -1,5 +1,8 @@
 #include "game/core/GamePlayUIManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
@@ -79,6 +82,8 @@ void GamePlayUIManager::describe(engine::ClassBuilder<GamePlayUIManager>& c) {
     c.field("timeText", &GamePlayUIManager::timeText, "The clock");
     c.field("parkingProgressBar", &GamePlayUIManager::parkingProgressBar);
     c.field("controls", &GamePlayUIManager::controls, "Control groups");
+    c.field("controlsRoot", &GamePlayUIManager::controlsRoot,
+            "Holder of every control group; those showing come back on resume");
     c.field("nightSkybox", &GamePlayUIManager::nightSkybox, "Sky of mode 1");
     c.field("overcastSkybox", &GamePlayUIManager::overcastSkybox, "Sky of mode 2");
     c.field("daySkybox", &GamePlayUIManager::daySkybox, "Sky of mode 0 and any other");
@@ -176,6 +181,63 @@ void GamePlayUIManager::hideAllControls() {
         setActive(group, false);
 }
 
+// Each group once: the elements of `controls`, the dumper's group and all that the holder holds.
+std::vector<SceneObject*> GamePlayUIManager::controlGroups() const {
+    std::vector<SceneObject*> groups;
+    auto add = [&groups](SceneObject* group) {
+        if (group && std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    };
+    for (const auto& group : controls)
+        add(group.get());
+    add(dumberControl.get());
+    if (SceneObject* root = controlsRoot.get()) {
+        for (std::size_t i = 0; i < root->childCount(); ++i)
+            add(root->child(i));
+    }
+    return groups;
+}
+
+// Hides every group and remembers the ones the player had. A second dialog over the first (a
+// time-up behind the pause, the controls dialog) keeps that memory: by then all are hidden.
+void GamePlayUIManager::holdControlGroups() {
+    const std::vector<SceneObject*> groups = controlGroups();
+    if (!holdingGroups) {
+        holdingGroups = true;
+        onlyOnce = dumberControl && dumberControl->activeInHierarchy();
+        groupsShowingAtFreeze.clear();
+        for (SceneObject* group : groups) {
+            if (group->activeSelf())
+                groupsShowingAtFreeze.emplace_back(group);
+        }
+    }
+    for (SceneObject* group : groups)
+        group->setActive(false);
+}
+
+// The task in hand keeps its own pads: a walk on foot gets its stick back, not a machine's pads.
+// Crash and fuel dialogs hide nothing, so their grants find nothing to bring back.
+void GamePlayUIManager::restoreControlGroups() {
+    if (!holdingGroups)
+        return;
+    holdingGroups = false;
+    for (SceneObject* group : controlGroups()) {
+        const bool wasShowing =
+            std::find(groupsShowingAtFreeze.begin(), groupsShowingAtFreeze.end(), group) !=
+            groupsShowingAtFreeze.end();
+        group->setActive(wasShowing);
+    }
+    groupsShowingAtFreeze.clear();
+    const int level = PrefKeys::LevelNo.get();
+    if (level == 1 && std::exchange(onlyOnce, false)) {
+        if (controls.size() > 1)
+            setActive(controls[1], false);
+        setActive(dumberControl, true);
+    } else if (level >= 2 && controls.size() > 2) {
+        setActive(controls[2], false);
+    }
+}
+
 void GamePlayUIManager::MuteAudio(bool mute) {
     for (auto* source : engine::scenes().findAll<engine::AudioSource>(true)) {
         source->mute = mute;
@@ -186,6 +248,8 @@ void GamePlayUIManager::MuteAudio(bool mute) {
 void GamePlayUIManager::OnBtnOk() {
     SoundManager::Click();
     setActive(objectiveDialogue, false);
+    // The level starts with these groups; a pause opened over the objective has none to give back.
+    holdingGroups = false;
     showAllControls();
     if (PrefKeys::LevelNo.get() >= 2 && controls.size() > 2)
         setActive(controls[2], false);
@@ -195,7 +259,7 @@ void GamePlayUIManager::OnBtnOk() {
 
 // Pause, controls and time-up all go quiet and stand still the same way.
 void GamePlayUIManager::freezeForDialog() {
-    hideAllControls();
+    holdControlGroups();
     if (SoundManager* s = sound()) {
         s->EnableAudioListener(false);
         s->StopLoop();
@@ -219,18 +283,7 @@ void GamePlayUIManager::ShowControlsDialog() {
 
 void GamePlayUIManager::OnBtnResume() {
     MuteAudio(false);
-    if (dumberControl && dumberControl->activeInHierarchy())
-        onlyOnce = true;
-    showAllControls();
-    const int level = PrefKeys::LevelNo.get();
-    if (level == 1 && onlyOnce) {
-        onlyOnce = false;
-        if (controls.size() > 1)
-            setActive(controls[1], false);
-        setActive(dumberControl, true);
-    } else if (level >= 2 && controls.size() > 2) {
-        setActive(controls[2], false);
-    }
+    restoreControlGroups();
     if (SoundManager* s = sound())
         s->EnableAudioListener(true);
     SoundManager::Click();

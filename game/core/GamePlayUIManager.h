@@ -36,6 +36,10 @@ class GamePlayUIManager : public engine::Component {
     engine::Ref<engine::Image> parkingProgressBar;
     // Element 1 is level 1's group that the dumper's group replaces; element 2 is level 1's own.
     std::vector<engine::Ref<engine::SceneObject>> controls;
+    // Holds every control group, those of `controls` and the ones the tasks switch (a machine's
+    // pads, the walking stick): a dialog that freezes play hides them all, and a resume brings
+    // back exactly the ones that were showing.
+    engine::Ref<engine::SceneObject> controlsRoot;
     std::shared_ptr<engine::Material> nightSkybox;
     std::shared_ptr<engine::Material> overcastSkybox;
     std::shared_ptr<engine::Material> daySkybox;
@@ -95,6 +99,9 @@ class GamePlayUIManager : public engine::Component {
   private:
     void showAllControls();
     void hideAllControls();
+    std::vector<engine::SceneObject*> controlGroups() const;
+    void holdControlGroups();
+    void restoreControlGroups();
     void freezeForDialog();
     void QuitAnalytics();
     void leaveLevel();
@@ -102,7 +109,11 @@ class GamePlayUIManager : public engine::Component {
     void failLevel();
 
     bool once = false;
+    // The dumper's group was showing when play froze.
     bool onlyOnce = false;
+    // The groups showing when play froze, kept from the first freeze until the resume.
+    std::vector<engine::Ref<engine::SceneObject>> groupsShowingAtFreeze;
+    bool holdingGroups = false;
 };
 
 }  // namespace game

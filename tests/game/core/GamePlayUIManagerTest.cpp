@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/GameConstants.h"
+#include "game/core/Objective.h"
 #include "game/rewards/MenuRewardHooks.h"
 #include "tests/game/core/GameplayFixture.h"
 
@@ -45,12 +49,75 @@ TEST_F(GameplayScreenTest, InLevelOneTheDumpersGroupReplacesElementOneOnResume) 
     EXPECT_TRUE(active("Canvas/Controls/Dumper"));
     EXPECT_TRUE(active("Canvas/Controls/Level1"));
 
-    // The dumper's task is over: the next resume leaves element 1 alone.
+    // The dumper's task is over: the next resume brings back what was showing, and the arm's
+    // pads, put away for the dumper, stay away.
     find("Canvas/Controls/Dumper").setActive(false);
     screen().OnBtnPause();
     screen().OnBtnResume();
-    EXPECT_TRUE(active("Canvas/Controls/Arm"));
+    EXPECT_FALSE(active("Canvas/Controls/Arm"));
     EXPECT_FALSE(active("Canvas/Controls/Dumper"));
+    EXPECT_TRUE(active("Canvas/Controls/Drive"));
+    EXPECT_TRUE(active("Canvas/Controls/Level1"));
+}
+
+// Level 8's task on foot puts the driving and arm pads away for the walking group. Whatever
+// freezes play and however it ends, the walker gets his own group back and nothing else.
+TEST_F(GameplayScreenTest, AResumeMidTaskBringsBackOnlyThatTasksGroups) {
+    using Step = std::function<void(GamePlayUIManager&)>;
+    struct Case {
+        const char* freeze;
+        Step open;
+        Step answer;
+        bool hidesGroups = true;  // the crash dialog leaves them as they are
+    };
+    const Step resume = [](GamePlayUIManager& s) { s.OnBtnResume(); };
+    const Step grants = [](GamePlayUIManager& s) {
+        s.TimeUpReward();
+        s.FuelReward();
+    };
+    const Case cases[] = {
+        {"pause", [](GamePlayUIManager& s) { s.OnBtnPause(); }, resume},
+        // A watched time-up video grants the extra time and the full tank: two resumes.
+        {"time-up", [](GamePlayUIManager& s) { s.ShowTimeupDialog(); }, grants},
+        {"time-up behind the pause",
+         [](GamePlayUIManager& s) {
+             s.OnBtnPause();
+             s.ShowTimeupDialog();
+         },
+         grants},
+        {"crash", [](GamePlayUIManager& s) { s.CrashVehicle(); },
+         [](GamePlayUIManager& s) { s.Revive(); }, false},
+    };
+    const char* groups[] = {"Drive", "Arm", "Level1", "Dumper", "Walk"};
+    for (const Case& c : cases) {
+        startLevel(8);
+        component<Objective>("Levels/Level 8/Walk Task").ShowNextObjective();
+        runSeconds(3);
+        ASSERT_TRUE(active("Canvas/Controls/Walk")) << c.freeze;
+        const auto walkingGroupAlone = [&](bool showing, const char* when) {
+            for (const char* group : groups)
+                EXPECT_EQ(active(std::string("Canvas/Controls/") + group),
+                          showing && group == std::string("Walk"))
+                    << c.freeze << ", " << when << ": " << group;
+        };
+        c.open(screen());
+        walkingGroupAlone(!c.hidesGroups, "over the dialog");
+        c.answer(screen());
+        EXPECT_FLOAT_EQ(timeScale(), 1.f) << c.freeze;
+        walkingGroupAlone(true, "after it");
+    }
+}
+
+// The objective's OK under an open pause starts the level: the resume keeps its pads.
+TEST_F(GameplayScreenTest, OkUnderThePauseLeavesThePadsItShowedForTheResume) {
+    startLevel(3, false);
+    screen().OnBtnPause();
+    EXPECT_FALSE(active("Canvas/Controls/Drive"));
+    screen().OnBtnOk();
+    screen().OnBtnResume();
+    EXPECT_TRUE(active("Canvas/Controls/Drive"));
+    EXPECT_TRUE(active("Canvas/Controls/Arm"));
+    EXPECT_FALSE(active("Canvas/Controls/Level1"));
 }
 
 // Every level's content waits in the scene, switched off, with its own vehicle and hazards; the
