@@ -735,6 +735,8 @@ int ScenarioRunner::playOther(const std::filesystem::path& file, const std::stri
 std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
     if (auto problem = stepShapeProblem(step); !problem.empty())
         return problem;
+    if (options_.beforeAnyStep && !step.contains("include"))
+        options_.beforeAnyStep(step);
     // Step kinds read their own keys by type; one that meets a value of another type fails the
     // step with the reason instead of ending the run.
     try {

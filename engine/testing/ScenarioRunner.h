@@ -40,6 +40,8 @@ class ScenarioRunner {
         // Told before each step of the scenario's list (by index from 0), as a benchmark waits
         // for the view it measures.
         std::function<void(std::size_t step)> beforeStep;
+        // Told before every step that runs, those of included files too.
+        std::function<void(const nlohmann::json& step)> beforeAnyStep;
     };
 
     // What a step can do: run the game and look at it.
