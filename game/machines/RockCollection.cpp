@@ -12,6 +12,8 @@ void RockCollection::describe(engine::ClassBuilder<RockCollection>& c) {
     c.doc("Collection zone: counts the group's rocks in, shows how many are left, completes.");
     c.field("_countText", &RockCollection::_countText,
             "Rocks still to bring; its parent is the counter panel");
+    c.field("_endCamera", &RockCollection::_endCamera,
+            "Closing shot switched on by the last rock; it completes the level. Empty: at once");
     c.field("totalPickables", &RockCollection::totalPickables,
             "Rocks in the group, fixed at the first arrival");
 }
@@ -35,10 +37,18 @@ void RockCollection::onTriggerEnter(engine::Collider& other) {
     if (_countText)
         _countText->text = std::to_string(totalPickables - count_);
     rock.setTag("");
-    if (count_ >= totalPickables) {
-        if (EventManager* events = EventManager::Instance.get())
-            events->LevelCompleteEvent();
+    if (count_ >= totalPickables)
+        groupCollected();
+}
+
+// Completing freezes play, so a closing shot has to run before the level completes, not after.
+void RockCollection::groupCollected() {
+    if (_endCamera) {
+        _endCamera->setActive(true);
+        return;
     }
+    if (EventManager* events = EventManager::Instance.get())
+        events->LevelCompleteEvent();
 }
 
 void RockCollection::showCounter() {

@@ -11,14 +11,19 @@
 namespace game {
 namespace {
 
-// Two collection zones side by side, a group of three rocks and a stray, all waiting off to the
-// side until the test drops them into a zone.
+// Two collection zones side by side and a third that ends on a closing shot, a group of three
+// rocks and a stray, all waiting off to the side until the test drops them into a zone.
 constexpr const char* kYard = R"({"objects": [
   {"name": "Events", "components": [{"type": "EventManager"}]},
   {"name": "Zone A", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
     {"type": "RockCollection", "_countText": "Counter/Left"}]},
   {"name": "Zone B", "position": [10, 0, 0], "components": [
     {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]}, {"type": "RockCollection"}]},
+  {"name": "Zone C", "position": [-10, 0, 0], "components": [
+    {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
+    {"type": "RockCollection", "_endCamera": "End Shot"}]},
+  {"name": "End Shot", "active": false, "components": [
+    {"type": "GameEndCamera", "levelComplete": true, "wait": 3}]},
   {"name": "Counter", "active": false, "children": [
     {"name": "Left", "components": [{"type": "TextLabel", "text": ""}]}]},
   {"name": "Rocks", "children": [
@@ -72,8 +77,23 @@ TEST_F(RockCollectionTest, AGroupOfThreeCountsDownTwoOneNoneAndCompletesAtTheThi
     EXPECT_EQ(ear.completed, 0);
     bring("Rocks/Rock 3");
     EXPECT_EQ(left(), "0");
-    EXPECT_EQ(ear.completed, 1);
+    EXPECT_EQ(ear.completed, 1) << "a zone without an end camera completes at once";
+    EXPECT_FALSE(find("End Shot").activeSelf()) << "another zone's shot stays off";
     EXPECT_EQ(component<RockCollection>("Zone A").totalPickables, 3);
+}
+
+// Completing freezes play, so the closing shot runs first and completes the level when it ends.
+TEST_F(RockCollectionTest, WithAnEndCameraTheLastRockRollsTheShotAndTheShotCompletes) {
+    bring("Rocks/Rock 1", "Zone C");
+    bring("Rocks/Rock 2", "Zone C");
+    EXPECT_FALSE(find("End Shot").activeSelf());
+    bring("Rocks/Rock 3", "Zone C");
+    EXPECT_TRUE(find("End Shot").activeSelf());
+    EXPECT_EQ(ear.completed, 0);
+    runSeconds(2.7);
+    EXPECT_EQ(ear.completed, 0);
+    runSeconds(0.3);
+    EXPECT_EQ(ear.completed, 1);
 }
 
 TEST_F(RockCollectionTest, ACountedRockComingBackInIsNotCountedAgain) {
