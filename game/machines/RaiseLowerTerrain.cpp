@@ -46,6 +46,10 @@ void RaiseLowerTerrain::describe(engine::ClassBuilder<RaiseLowerTerrain>& c) {
             "Metres of dug soil painted round a strike");
     c.field("strikesToFinish", &RaiseLowerTerrain::strikesToFinish,
             "Strikes that dig the pond and complete the level");
+    c.field("nextObjective", &RaiseLowerTerrain::nextObjective,
+            "Switched on by the strike that finishes the dig");
+    c.field("completeLevelOnDig", &RaiseLowerTerrain::completeLevelOnDig,
+            "The finishing strike completes the level; off, what it switches on does");
     c.field("xResolution", &RaiseLowerTerrain::xResolution, "Height samples along X");
     c.field("zResolution", &RaiseLowerTerrain::zResolution, "Height samples along Z");
     c.field("alphaMapWidth", &RaiseLowerTerrain::alphaMapWidth, "Paint samples along X");
@@ -134,7 +138,18 @@ void RaiseLowerTerrain::strike(glm::vec3 point) {
     if (progressBar)
         progressBar->setFillAmount(static_cast<float>(areaDepth) /
                                    static_cast<float>(std::max(strikesToFinish, 1)));
-    if (areaDepth >= strikesToFinish && EventManager::Instance)
+    if (areaDepth >= strikesToFinish)
+        finishDig();
+}
+
+// The strike that finishes the dig hands over once; a level that completes on the dig itself
+// hears every further strike complete it again.
+void RaiseLowerTerrain::finishDig() {
+    if (!dug_) {
+        dug_ = true;
+        engine::setActive(nextObjective, true);
+    }
+    if (completeLevelOnDig && EventManager::Instance)
         EventManager::Instance->LevelCompleteEvent();
 }
 

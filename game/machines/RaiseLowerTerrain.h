@@ -8,6 +8,7 @@
 #include "engine/component/Component.h"
 #include "engine/io/Prefab.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Image.h"
 
@@ -16,7 +17,8 @@ namespace game {
 // The excavator's digging edge: on the scoop cutter, the part of the bucket that is switched on
 // inside a dig area. Each time it strikes the ground (a body tagged "Terrain") it lowers a square
 // patch of the terrain under the contact, paints the dug soil there, throws up a puff of sand and
-// moves the dig bar on; the last strike of the dig completes the level. The terrain it changed is
+// moves the dig bar on; the last strike of the dig completes the level, or switches on what comes
+// next (a closing shot) when the level ends that way. The terrain it changed is
 // put back as it found it when the game quits.
 //
 // Heights are the terrain's normalised heights (0 its base, 1 its full height).
@@ -34,6 +36,10 @@ class RaiseLowerTerrain : public engine::Component {
     float strikeDepth = 0.01f;   // normalised height taken off by one strike
     float paintDiameter = 20.f;  // metres of dug soil painted round the strike
     int strikesToFinish = 20;
+    // What the finishing strike hands over to: a level with a closing shot switches that on and
+    // leaves the completing to it, so the end is seen before the dialog covers it.
+    engine::Ref<engine::SceneObject> nextObjective;
+    bool completeLevelOnDig = true;
 
     // Read from the terrain when digging starts.
     int xResolution = 0;
@@ -64,6 +70,7 @@ class RaiseLowerTerrain : public engine::Component {
   private:
     void backUp();
     void strike(glm::vec3 point);
+    void finishDig();
     void showProgress();
     void puffSand();
     bool clearOfGround() const;
@@ -72,6 +79,7 @@ class RaiseLowerTerrain : public engine::Component {
 
     bool biting_ = false;  // in the ground since the last strike
     bool backedUp_ = false;
+    bool dug_ = false;  // the finishing strike has handed over
     std::vector<float> heightMapBackup_;
     std::vector<float> alphaMapBackup_;
 };

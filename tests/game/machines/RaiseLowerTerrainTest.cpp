@@ -31,6 +31,7 @@ constexpr const char* kSite = R"({
       {"type": "BoxCollider", "size": [1.5, 0.25, 1.5]},
       {"type": "RaiseLowerTerrain", "myTerrain": "Ground", "progressBar": "Panel/Bar"}]},
     {"name": "Panel", "active": false, "children": [{"name": "Bar", "components": [{"type": "Image"}]}]},
+    {"name": "End Shot", "active": false},
     {"name": "Camera", "tag": "MainCamera", "position": [132, 30, 82], "rotation": [90, 0, 0],
      "components": [{"type": "Camera"}]}
   ]
@@ -147,6 +148,47 @@ TEST_F(RaiseLowerTerrainTest, TheBarShowsAtTheFirstStrikeAndTheTwentiethComplete
     EXPECT_EQ(completions, 1);
     EventManager::UnsubscribeLevelComplete(
         EventManager::Handler::of<Listener, &Listener::complete>(&listener));
+}
+
+// A level whose dig ends on a closing shot hands over to it once and leaves the completing to it;
+// one that completes on the dig hears every strike after the twentieth complete it again.
+TEST_F(RaiseLowerTerrainTest, TheFinishingStrikeCompletesTheLevelOrHandsOverToWhatComesNext) {
+    struct Case {
+        const char* what;
+        bool completeLevelOnDig;
+        bool handsOver;
+        int completionsAfter21;
+    };
+    const Case cases[] = {
+        {"completing on the dig", true, false, 2},
+        {"handing over to a closing shot", false, true, 0},
+    };
+    static int completions = 0;
+    struct Listener {
+        void complete() { ++completions; }
+    } listener;
+    const auto handler = EventManager::Handler::of<Listener, &Listener::complete>(&listener);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        completions = 0;
+        EventManager::SubscribeLevelComplete(handler);
+        cutter().completeLevelOnDig = c.completeLevelOnDig;
+        if (c.handsOver)
+            cutter().nextObjective = &find("End Shot");
+        for (int i = 1; i <= 19; ++i)
+            strikeAndLift();
+        EXPECT_FALSE(find("End Shot").activeSelf());
+        strikeAndLift();
+        EXPECT_EQ(find("End Shot").activeSelf(), c.handsOver);
+        if (c.handsOver)
+            find("End Shot")
+                .setActive(false);  // the shot is over: a late bite must not bring it back
+        strikeAndLift();
+        EXPECT_FALSE(find("End Shot").activeSelf());
+        EXPECT_EQ(completions, c.completionsAfter21);
+        EventManager::UnsubscribeLevelComplete(handler);
+    }
 }
 
 TEST_F(RaiseLowerTerrainTest, ABiteCountsOnceUntilTheCutterIsOutOfTheGround) {
