@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 const char* const kLevelScenarios[] = {
     "tests/scenarios/level01.json",
     "tests/scenarios/level03.json",
+    "tests/scenarios/level07.json",
     "tests/scenarios/gameplay_level_end.json",
 };
 

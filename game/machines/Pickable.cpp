@@ -33,6 +33,10 @@ void Pickable::describe(engine::ClassBuilder<Pickable>& c) {
     c.field("totalPickables", &Pickable::totalPickables,
             "Sand: heap size, fixed at the first scoop");
     c.field("progressBar", &Pickable::progressBar, "Sand: heap bar; its parent is the bar panel");
+    c.field("onPicked", &Pickable::onPicked, "Pipes: run when a pipe is taken on");
+    c.field("onPlaced", &Pickable::onPlaced, "Pipes: run when a pipe is laid and more remain");
+    c.field("onComplete", &Pickable::onComplete,
+            "Run instead of completing the level when the task is done; empty: complete");
 }
 
 void Pickable::onTriggerEnter(engine::Collider& other) {
@@ -101,6 +105,8 @@ void Pickable::place(engine::SceneObject& placeholder, engine::Material& look) {
     ++objectCount;
     if (objectCount >= maxPickables)
         completeLevel();
+    else
+        onPlaced.invoke();
 }
 
 void Pickable::pick(engine::SceneObject& pipe) {
@@ -112,9 +118,14 @@ void Pickable::pick(engine::SceneObject& pipe) {
     pipe.setParent(prefabInstance->parent(), true);
     if (auto* box = pipe.getComponent<engine::BoxCollider>())
         box->setEnabled(false);
+    onPicked.invoke();
 }
 
 void Pickable::completeLevel() {
+    if (!onComplete.empty()) {
+        onComplete.invoke();
+        return;
+    }
     if (EventManager* events = EventManager::Instance.get())
         events->LevelCompleteEvent();
 }

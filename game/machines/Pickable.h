@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/component/Component.h"
+#include "engine/reflect/CallList.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
@@ -16,7 +17,8 @@ namespace game {
 // heap piece by piece, with a bar of what is left, and the level is complete when the heap is
 // gone. With the tag "Pipe" it is a hook that takes one pipe at a time and sets it into the
 // see-through placeholder of the same texture, which turns solid; `maxPickables` placed pipes
-// complete the level.
+// complete the level. A level hears each pipe taken on and each one laid (its hints), and may
+// end the task with a closing shot of its own instead of completing at once.
 class Pickable : public engine::Component {
   public:
     bool destroyAfterTime = true;
@@ -29,6 +31,12 @@ class Pickable : public engine::Component {
     engine::Ref<engine::SceneObject> pickable;
     int totalPickables = 0;
     engine::Ref<engine::Image> progressBar;
+    // Pipes: run when a pipe is taken on, and when one is laid with more still to lay.
+    engine::CallList onPicked;
+    engine::CallList onPlaced;
+    // Run in place of the level-complete event when the task is done (the last pipe laid, the
+    // heap used up), for a closing shot that completes the level itself; empty: complete at once.
+    engine::CallList onComplete;
 
     // Seconds a scoop's effect stays before it is removed.
     static constexpr float kEffectSeconds = 1.f;

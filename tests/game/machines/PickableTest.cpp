@@ -158,6 +158,99 @@ TEST_F(PickableTest, TheLastPipeSetCompletesTheLevel) {
     EXPECT_EQ(ear.heard, 1);
 }
 
+// A level's hook that says what it did: each call switches on a flag the test reads and clears.
+// Two pipes of one kind, two places for them, and a grab over a heap of three; the closing shot
+// stands in for the level-complete event.
+constexpr const char* kTalkingHook = R"({ "objects": [
+    { "name": "Events", "components": [ { "type": "EventManager" } ] },
+    { "name": "Picked", "active": false }, { "name": "Placed", "active": false }, { "name": "Done", "active": false },
+    { "name": "Say Picked", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false, "enableObjects": [ "Picked" ] } ] },
+    { "name": "Say Placed", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false, "enableObjects": [ "Placed" ] } ] },
+    { "name": "Closing Shot", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false, "enableObjects": [ "Done" ] } ] },
+    { "name": "Hook", "position": [0, 50, 0], "components": [
+        { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+        { "type": "Pickable", "pickableObjectTag": "Pipe", "prefabInstance": "Hook/Attach", "maxPickables": 2,
+          "onPicked": [ { "target": "Say Picked", "component": "EnableDisableObjects", "method": "HandleObjects" } ],
+          "onPlaced": [ { "target": "Say Placed", "component": "EnableDisableObjects", "method": "HandleObjects" } ],
+          "onComplete": [ { "target": "Closing Shot", "component": "EnableDisableObjects", "method": "HandleObjects" } ] } ],
+      "children": [ { "name": "Attach", "position": [0, -0.8, 0] } ] },
+    { "name": "Grab", "position": [0, 50, 20], "components": [
+        { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+        { "type": "Pickable", "destroyAfterTime": true,
+          "onComplete": [ { "target": "Closing Shot", "component": "EnableDisableObjects", "method": "HandleObjects" } ] } ] },
+    { "name": "Heap", "children": [
+        { "name": "Piece 1", "tag": "Sand", "position": [0, 0, 20], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 2", "tag": "Sand", "position": [3, 0, 20], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 3", "tag": "Sand", "position": [6, 0, 20], "components": [ { "type": "BoxCollider" } ] } ] },
+    { "name": "Pipe 1", "tag": "Pipe", "position": [0, 0, 0], "components": [ { "type": "BoxCollider" },
+        { "type": "MeshRenderer", "material": "materials/pipe_concrete" } ] },
+    { "name": "Pipe 2", "tag": "Pipe", "position": [3, 0, 0], "components": [ { "type": "BoxCollider" },
+        { "type": "MeshRenderer", "material": "materials/pipe_concrete" } ] },
+    { "name": "Slot 1", "tag": "Pipe", "position": [6, 0, 0], "components": [ { "type": "BoxCollider", "isTrigger": true },
+        { "type": "MeshRenderer", "material": "materials/pipe_concrete_ghost" } ] },
+    { "name": "Slot 2", "tag": "Pipe", "position": [9, 0, 0], "components": [ { "type": "BoxCollider", "isTrigger": true },
+        { "type": "MeshRenderer", "material": "materials/pipe_concrete_ghost" } ] }
+  ] })";
+
+class TalkingHookTest : public testing_support::GameTest {
+  protected:
+    void SetUp() override {
+        loadScene("Trench", kTalkingHook);
+        runFrames(1);
+    }
+    void dipOnto(const std::string& target, const std::string& tool = "Hook") {
+        engine::SceneObject& hook = find(tool);
+        const glm::vec3 at = find(target).transform().position();
+        hook.transform().setPosition(at);
+        runFrames(3);
+        hook.transform().setPosition(at + glm::vec3(0, 50, 0));
+        runFrames(3);
+    }
+    // Which flags are up, then all down again for the next move.
+    std::string heard() {
+        std::string said;
+        for (const char* flag : {"Picked", "Placed", "Done"}) {
+            engine::SceneObject& f = find(flag);
+            if (f.activeSelf())
+                said += said.empty() ? flag : std::string(" ") + flag;
+            f.setActive(false);
+        }
+        return said;
+    }
+
+    testing_support::CompletionEar ear;
+};
+
+// Each pipe taken on is told; a pipe laid with one still to lay is told; the last one runs the
+// closing shot, and the shot, not the hook, completes the level.
+TEST_F(TalkingHookTest, TheHookTellsTheLevelEachPipeTakenAndLaidAndHandsTheEndToItsShot) {
+    dipOnto("Slot 1");
+    EXPECT_EQ(heard(), "") << "a place while empty-handed";
+    dipOnto("Pipe 1");
+    EXPECT_EQ(heard(), "Picked");
+    dipOnto("Pipe 2");
+    EXPECT_EQ(heard(), "") << "a second pipe while one is carried";
+    dipOnto("Slot 1");
+    EXPECT_EQ(heard(), "Placed");
+    dipOnto("Pipe 2");
+    EXPECT_EQ(heard(), "Picked");
+    dipOnto("Slot 2");
+    EXPECT_EQ(heard(), "Done");
+    EXPECT_EQ(component<Pickable>("Hook").objectCount, 2);
+    EXPECT_EQ(ear.heard, 0);
+}
+
+// A grab's heap used up hands its end to the shot the same way.
+TEST_F(TalkingHookTest, AHeapUsedUpHandsTheEndToItsShot) {
+    dipOnto("Heap/Piece 1", "Grab");
+    EXPECT_EQ(heard(), "");
+    dipOnto("Heap/Piece 2", "Grab");
+    EXPECT_EQ(heard(), "Done");
+    EXPECT_EQ(ear.heard, 0);
+}
+
 TEST(PickableMaterial, SetupMaterialWithBlendModeMakesAPlaceholderSolid) {
     engine::Material m;
     m.color = {0.2f, 0.9f, 0.3f, 0.4f};
