@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/DisplaySettings.h"
+#include "engine/services/SaveProblemNotice.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsSetup.h"
@@ -26,14 +27,12 @@ namespace {
 
 bool readBuildList(engine::Engine& engine, const std::filesystem::path& assetDir,
                    std::string& error) {
-    auto doc = engine::readJsonFile(assetDir / "settings" / "build.json", error);
-    if (!doc)
+    const auto file = assetDir / "settings" / "build.json";
+    auto doc = engine::readJsonFile(file, error);
+    std::vector<std::string> scenes;
+    if (!doc || !engine::SceneManager::readBuildList(*doc, file.string(), scenes, error))
         return false;
-    if (!doc->contains("scenes") || !(*doc)["scenes"].is_array() || (*doc)["scenes"].empty()) {
-        error = (assetDir / "settings" / "build.json").string() + ": needs a \"scenes\" list";
-        return false;
-    }
-    engine.scenes().setBuildList((*doc)["scenes"].get<std::vector<std::string>>());
+    engine.scenes().setBuildList(std::move(scenes));
     return true;
 }
 
@@ -92,8 +91,11 @@ bool setUpGame(engine::Engine& engine, const CommandLine& cmd, bool headless, st
         return false;
     if (cmd.sceneFolder)
         engine.scenes().addSearchFolder(*cmd.sceneFolder);
-    if (!cmd.checkScenes && !cmd.describeComponents && !installPreferences(cmd, error))
-        return false;
+    if (!cmd.checkScenes && !cmd.describeComponents) {
+        if (!installPreferences(cmd, error))
+            return false;
+        engine::installSaveProblemNotice(engine, cmd.assetDir / "settings" / "save_notice.json");
+    }
     if (cmd.level)
         engine::Prefs::keepForThisRun(game::PrefKeys::LevelNo.name(), *cmd.level);
     if (!engine::installInputDevices(engine, error))

@@ -13,6 +13,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/core/LevelResults.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ int runScenarioWithScreenshot(engine::Engine& engine, const app::CommandLine& cm
     return result;
 }
 
+// The demo ends on a table of how each level it played went.
+int runDemo(engine::Engine& engine, const app::CommandLine& cmd) {
+    const int result = runScenario(engine, cmd, *cmd.scenario);
+    std::printf("\n%s", game::LevelResults::Table().c_str());
+    return result;
+}
+
 int runHeadless(engine::Engine& engine, const app::CommandLine& cmd) {
     const std::string scene = cmd.scene.value_or(engine.scenes().buildList().front());
     if (!engine.scenes().loadSceneNow(scene))
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
     }
     if (cmd->checkScenes)
         return app::checkScenes(engine, cmd->assetDir) == 0 ? 0 : 1;
+    if (demo)
+        return runDemo(engine, *cmd);
     if (cmd->scenario)
         return picture ? runScenarioWithScreenshot(engine, *cmd)
                        : runScenario(engine, *cmd, *cmd->scenario);
@@ -127,7 +137,8 @@ int main(int argc, char** argv) {
             return *window;
         std::fprintf(stderr, "parkbuilder: no window could be opened; running the demo headless\n");
         app::useThrowawayPreferences();
-        return runScenario(engine, *cmd, cmd->assetDir / "demo" / "demo.json");
+        cmd->scenario = cmd->assetDir / "demo" / "demo.json";
+        return runDemo(engine, *cmd);
     }
     return runHeadless(engine, *cmd);
 }

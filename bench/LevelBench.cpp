@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 // listed before it is written; until then its benchmark says the file is missing.
 const char* const kLevelScenarios[] = {
     "tests/scenarios/level01.json",
+    "tests/scenarios/level03.json",
     "tests/scenarios/gameplay_level_end.json",
 };
 

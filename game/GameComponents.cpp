@@ -63,6 +63,8 @@
 #include "game/machines/AreaDetector.h"
 #include "game/machines/Builder.h"
 #include "game/machines/BuilderProp.h"
+#include "game/machines/ConcreteMixer.h"
+#include "game/machines/ConstructionMan.h"
 #include "game/machines/Diggable.h"
 #include "game/machines/Drill.h"
 #include "game/machines/DropMarker.h"
@@ -71,6 +73,7 @@
 #include "game/machines/Excavator.h"
 #include "game/machines/ExcavatorDetector.h"
 #include "game/machines/ExcavatorTyreRotate.h"
+#include "game/machines/FillWater.h"
 #include "game/machines/LoadCarrier.h"
 #include "game/machines/LoadReturn.h"
 #include "game/machines/MachineControl.h"
@@ -78,9 +81,11 @@
 #include "game/machines/Pendant.h"
 #include "game/machines/Pickable.h"
 #include "game/machines/PickupMarker.h"
+#include "game/machines/PlantBomb.h"
 #include "game/machines/PondBuilder.h"
 #include "game/machines/RaiseLowerTerrain.h"
 #include "game/machines/ResetTerrain.h"
+#include "game/machines/RoadPaint.h"
 #include "game/machines/RockCollection.h"
 #include "game/machines/RockDrillRig.h"
 #include "game/machines/SandCollector.h"
@@ -135,6 +140,11 @@ void registerGameComponents() {
     r.add<PondBuilder>("PondBuilder");
     r.add<ResetTerrain>("ResetTerrain");
     r.add<TruckLoader>("TruckLoader");
+    r.add<ConcreteMixer>("ConcreteMixer");
+    r.add<ConstructionMan>("ConstructionMan");
+    r.add<FillWater>("FillWater");
+    r.add<RoadPaint>("RoadPaint");
+    r.add<PlantBomb>("PlantBomb");
     r.add<RockDrillRig>("RockDrillRig");
     r.add<WheelLoader>("WheelLoader");
     r.add<Drill>("Drill");

@@ -10,6 +10,7 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core glslang-tools
+  clang libfuzzer-14-dev sqlite3
 )
 
 missing=()

@@ -76,34 +76,35 @@ struct View {
     std::string name;
     fs::path scenario;
     std::size_t fromStep = 0;
+    Json fromStepSays;  // when set, the view starts at the first step that says this
     int frames = 300;
     Json prefs;
 };
 
-// "fromStep" is a step's index, or what the step says (its first kind and value, such as
-// {"drive": "Levels/Level 1/Dumper Task/Tipping Bay"}), so a view stays put when the playthrough
-// gains or loses steps before it.
+// "fromStep" is a step's index in the scenario's own list, or what the step says (its first kind
+// and value, such as {"drive": "Levels/Level 1/Dumper Task/Tipping Bay"}), so a view stays put
+// when the playthrough gains or loses steps before it; a step of an included file counts too.
 bool findFromStep(const Json& v, View& view, std::string& error) {
     const Json from = v.value("fromStep", Json(0));
     if (from.is_number_integer()) {
         view.fromStep = from.get<std::size_t>();
         return true;
     }
-    auto doc = engine::readJsonFile(view.scenario, error);
-    if (!doc)
+    if (!from.is_object() || from.empty()) {
+        error =
+            "view \"" + view.name + "\": \"fromStep\" is an index or a step, not " + from.dump();
         return false;
-    const Json steps = doc->value("steps", Json::array());
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        bool matches = from.is_object() && !from.empty();
-        for (auto it = from.begin(); matches && it != from.end(); ++it)
-            matches = steps[i].contains(it.key()) && steps[i][it.key()] == it.value();
-        if (matches) {
-            view.fromStep = i;
-            return true;
-        }
     }
-    error = "view \"" + view.name + "\": no step " + from.dump() + " in " + view.scenario.string();
-    return false;
+    view.fromStepSays = from;
+    return true;
+}
+
+bool stepSays(const Json& step, const Json& says) {
+    for (auto it = says.begin(); it != says.end(); ++it) {
+        if (!step.contains(it.key()) || step[it.key()] != it.value())
+            return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<View>> readViews(const fs::path& file, std::string& error) {
@@ -225,7 +226,7 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
     const int frames = o.frames > 0 ? o.frames : view.frames;
     int drawn = 0;
     bench::ThreadCpu cpu;
-    window->setDrawing(view.fromStep == 0);
+    window->setDrawing(view.fromStepSays.is_null() && view.fromStep == 0);
     auto frame = [&](double seconds) {
         const auto start = std::chrono::steady_clock::now();
         window->playFrame(seconds);
@@ -257,13 +258,19 @@ Measured measureView(const View& view, const Options& o, float& drawnScale) {
     runOptions.frameTime = cmd->frameTime;
     runOptions.runFrame = frame;
     runOptions.beforeStep = [&](std::size_t step) {
-        if (step == view.fromStep)
+        if (view.fromStepSays.is_null() && step == view.fromStep)
+            window->setDrawing(true);
+    };
+    runOptions.beforeAnyStep = [&](const Json& step) {
+        if (!view.fromStepSays.is_null() && stepSays(step, view.fromStepSays))
             window->setDrawing(true);
     };
     engine::ScenarioRunner runner(engine, runOptions);
     const int result = runner.run(view.scenario);
     if (!window->drawing()) {
-        m.failure = "the scenario ended before step " + std::to_string(view.fromStep + 1) + ": " +
+        const std::string from = view.fromStepSays.is_null() ? std::to_string(view.fromStep + 1)
+                                                             : view.fromStepSays.dump();
+        m.failure = "the scenario ended before step " + from + ": " +
                     (result ? runner.failure() : "too few steps");
         return m;
     }

@@ -55,6 +55,14 @@ void setColor(SceneObject& o, const glm::vec4& c, bool alphaOnly) {
         apply(r->tint);
 }
 
+bool anyComponentHas(const std::string& method) {
+    const auto classes = Registry::global().all();
+    return std::any_of(classes.begin(), classes.end(), [&](const ClassInfo* info) {
+        const MethodInfo* m = info->method(method);
+        return m && m->call;
+    });
+}
+
 MethodArg argOf(const nlohmann::json& j) {
     if (j.is_boolean())
         return j.get<bool>();
@@ -110,7 +118,13 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& d,
             error = "an event needs a \"method\"";
             return nullptr;
         }
-        clip->events.push_back({e.value("time", 0.f), e["method"].get<std::string>(),
+        // A misspelt event would only show as a warning in play; the loader names it now.
+        const std::string method = e["method"].get<std::string>();
+        if (!anyComponentHas(method)) {
+            error = "event \"" + method + "\" is no method of any component";
+            return nullptr;
+        }
+        clip->events.push_back({e.value("time", 0.f), method,
                                 e.contains("arg") ? argOf(e["arg"]) : MethodArg{}});
     }
     return clip;
@@ -231,21 +245,31 @@ glm::vec3 AnimationClip::rootMotion(float from, float to, bool looping) const {
     return at(std::fmod(to, length)) - at(std::fmod(from, length)) + (at(length) - at(0.f)) * laps;
 }
 
-void AnimationClip::fireEvents(SceneObject& root, float from, float to) const {
-    for (const Event& e : events) {
-        if (!(e.time > from && e.time <= to))
-            continue;
-        bool called = false;
-        for (const auto& c : root.components()) {
+namespace {
+
+// The first component with the method, on the animated object or else on the nearest object
+// above it: a person's clips play on its model, and the person it belongs to hears them.
+bool callOnNearest(SceneObject& root, const AnimationClip::Event& e) {
+    for (SceneObject* o = &root; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
             const ClassInfo* info = c->classInfo();
             const MethodInfo* m = info ? info->method(e.method) : nullptr;
             if (!m || !m->call)
                 continue;
             m->call(*c, e.arg);
-            called = true;
-            break;
+            return true;
         }
-        if (!called)
+    }
+    return false;
+}
+
+}  // namespace
+
+void AnimationClip::fireEvents(SceneObject& root, float from, float to) const {
+    for (const Event& e : events) {
+        if (!(e.time > from && e.time <= to))
+            continue;
+        if (!callOnNearest(root, e))
             Log::warning("animation event " + e.method + ": nothing on " + root.name() + " has it");
     }
 }

@@ -62,7 +62,8 @@ class AnimationClip : public Asset {
     // looping clip adds one whole lap's travel each time it goes round.
     glm::vec3 rootMotion(float from, float to, bool looping) const;
     // Calls the events whose time lies in (from, to]; a component of `root` with the named
-    // method receives each call.
+    // method receives each call, or else one of the nearest object above it that has it (the
+    // worker whose model plays the pick-up).
     void fireEvents(SceneObject& root, float from, float to) const;
 };
 

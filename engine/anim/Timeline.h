@@ -18,8 +18,9 @@ namespace engine {
 //                 { "type": "animation", "target": "Intro Camera", "clip": "animations/intro_fly",
 //                 "start": 0 } ] }
 //
-// Targets are object paths below the timeline player's object, or from the loaded scenes when
-// they start with "/".
+// Targets are object paths below the timeline player's object, from its parent's when they
+// start with "../" (each "../" one object up: a blast that takes away the rocks beside it), or
+// from the loaded scenes when they start with "/".
 class Timeline : public Asset {
   public:
     struct Track {

@@ -39,7 +39,15 @@ SceneObject* TimelinePlayer::resolve(const std::string& path) const {
         return &object();
     if (path.front() == '/')
         return Engine::current().scenes().find(path.substr(1));
-    return object().findDescendant(path);
+    SceneObject* from = &object();
+    std::string_view rest = path;
+    while (rest.starts_with("../")) {
+        from = from->parent();
+        if (!from)
+            return nullptr;
+        rest.remove_prefix(3);
+    }
+    return rest.empty() ? from : from->findDescendant(rest);
 }
 
 void TimelinePlayer::apply() {

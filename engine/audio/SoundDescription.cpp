@@ -69,6 +69,7 @@ class Section {
         if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max) {
             fail(at(key),
                  fmt::format("must be a whole number from {} to {}, got {}", min, max, kindOf(v)));
+            return fallback;
         }
         return v.get<int>();
     }
@@ -100,7 +101,13 @@ class Section {
         return fallback;
     }
 
-    const Json& operator[](const char* key) const { return json_[key]; }
+    // A missing key reads as null: the library's own lookup of a missing key in a const object
+    // is undefined.
+    const Json& operator[](const char* key) const {
+        static const Json none;
+        const auto it = json_.find(key);
+        return it == json_.end() ? none : *it;
+    }
     const std::string& where() const { return where_; }
 
     [[noreturn]] static void fail(const std::string& where, std::string what) {

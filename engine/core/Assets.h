@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/core/Asset.h"
@@ -36,8 +37,13 @@ class Assets {
 
     // Asset paths are kept without the extension, so both spellings name one asset.
     static std::string normalise(const std::string& path, const std::string& extension);
+    // Why `path` cannot name an asset (empty when it can): too long, absolute, or climbing out.
+    static std::string pathProblem(std::string_view path);
+    static constexpr std::size_t kMaxAssetPath = 255;
 
   private:
+    static std::shared_ptr<Asset> loadFile(const Loader& loader, const std::filesystem::path& file,
+                                           std::string& error);
     struct Kind {
         std::string extension;
         Loader loader;

@@ -18,6 +18,16 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects below objects, prefabs included. Building, waking and drawing walk the tree by
+// recursion; the deepest tree of the game is under ten.
+constexpr int kMaxObjectDepth = 64;
+
+// Counts how deep the builder is while it builds one object.
+struct DepthGuard {
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    int& depth_;
+};
 
 const std::set<std::string>& objectKeys() {
     static const std::set<std::string> keys = {"name",     "tag",       "active",     "position",
@@ -182,6 +192,12 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const Json& node,
                                                      const std::shared_ptr<Scope>& scope,
                                                      const std::string& parentPath, int depth) {
     const std::string& file = prefabStack_.back();
+    const DepthGuard guard(objectDepth_);
+    if (objectDepth_ > kMaxObjectDepth) {
+        fail(Location{file, parentPath, {}, {}},
+             fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+        return nullptr;
+    }
     if (!node.is_object()) {
         fail(Location{file, parentPath, {}, {}}, "an object must be a JSON object");
         return nullptr;
@@ -374,7 +390,12 @@ void SceneBuilder::readFields(Component& component, const Json& values,
                 d.cancelled = true;
         }
         Context ctx(*this, scope, here, &component);
+        const std::size_t errorsBefore = errors_.size();
         field->read(component, it.value(), ctx);
+        if (errors_.size() == errorsBefore) {
+            if (auto problem = field->rangeProblem(component); !problem.empty())
+                fail(here, problem);
+        }
     }
 }
 

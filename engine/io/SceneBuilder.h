@@ -86,7 +86,8 @@ class SceneBuilder {
     struct Deferred;
     std::vector<Deferred> deferred_;
     std::vector<std::string> prefabStack_;
-    bool keptOnly_ = false;  // "/" paths look among the kept objects only
+    bool keptOnly_ = false;
+    int objectDepth_ = 0;  // "/" paths look among the kept objects only
 };
 
 }  // namespace engine

@@ -128,7 +128,7 @@ void RigidBody::teleport(const glm::vec3& position, const glm::quat& rotation) {
 
 void RigidBody::describe(ClassBuilder<RigidBody>& c) {
     c.doc("A simulated body; its colliders and those below it form one compound body.");
-    c.field("mass", &RigidBody::mass, "Kilograms");
+    c.field("mass", &RigidBody::mass, "Kilograms").range(0, 1e7);
     c.field("isKinematic", &RigidBody::isKinematic, "Moved only by its transform");
     c.field("useGravity", &RigidBody::useGravity, "Falls under gravity");
     c.field("drag", &RigidBody::drag, "Linear damping, 0..1");

@@ -72,6 +72,8 @@ class Engine {
     void runFrame(double unscaledSeconds);
 
     void requestQuit() { quitRequested_ = true; }
+    // The headless monkey starts the game again where a player would.
+    void clearQuitRequest() { quitRequested_ = false; }
     bool quitRequested() const { return quitRequested_; }
     // The app came back to the foreground (a phone's app switch; a desktop window's focus).
     void notifyBackToForeground();

@@ -15,6 +15,8 @@ class OverlayPreferenceStore final : public PreferenceStore {
 
     void keepForThisRun(std::string_view key, PreferenceValue value);
     PreferenceStore& below() { return *below_; }
+    bool cannotSave() const override { return below_->cannotSave(); }
+    void retryWrites() override { below_->retryWrites(); }
 
   protected:
     const PreferenceValue* find(std::string_view key) const override;

@@ -39,6 +39,12 @@ class PreferenceStore {
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    // True while a store that should keep the values on disk cannot: a read-only or full data
+    // folder. The values play on from memory; writes are tried again.
+    virtual bool cannotSave() const { return false; }
+    // Tries the writes that did not reach the disk once more (called now and then by the game).
+    virtual void retryWrites() {}
+
   protected:
     friend class OverlayPreferenceStore;  // reads and writes the store it lies over
     PreferenceStore() = default;

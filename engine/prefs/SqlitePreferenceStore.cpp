@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -16,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How often a store without a writable file tries to open one again.
+constexpr std::chrono::milliseconds kReopenInterval{1000};
 // A concurrent writer (a second copy of the game, a tool) gets this long before a write gives up.
 constexpr int kBusyTimeoutMs = 5000;
 // Enough of the integrity report to say what is wrong without flooding the log.
@@ -35,8 +38,7 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
-constexpr const char* kMemoryOnly =
-    "keeping preferences in memory for this run, nothing will be saved";
+constexpr const char* kCannotSave = "keeping the values in memory and trying the writes again";
 
 const char* typeName(PreferenceType type) {
     switch (type) {
@@ -141,31 +143,84 @@ void SqlitePreferenceStore::FinalizeStatement::operator()(sqlite3_stmt* statemen
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& dataFolder)
-    : file_(dataFolder / fileName) {
-    open(dataFolder);
+    : folder_(dataFolder), file_(dataFolder / fileName) {
+    if (openWritable()) {
+        Log::info(
+            fmt::format("Preferences loaded from {} ({} values)", file_.string(), values_.size()));
+        return;
+    }
+    failing_ = true;  // the open said why; the first write that fails again says nothing new
+    readWithoutWriting();
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-void SqlitePreferenceStore::open(const fs::path& dataFolder) {
+// The folder and file are made when missing; a damaged file is moved aside first. False, with
+// the reason logged, when there is no file to write to.
+bool SqlitePreferenceStore::openWritable() {
+    // Opening is slow next to a write; a game that writes every frame tries it now and then.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextOpenTry_)
+        return false;
+    nextOpenTry_ = now + kReopenInterval;
+    const bool firstTry = !triedOpen_;
+    triedOpen_ = true;
     std::error_code ec;
-    fs::create_directories(dataFolder, ec);
+    fs::create_directories(folder_, ec);
     if (ec) {
-        Log::error(fmt::format("Preference store cannot create the data folder {} ({}); {}",
-                               dataFolder.string(), ec.message(), kMemoryOnly));
-        return;
+        if (firstTry)
+            Log::error(fmt::format("Preference store cannot create the data folder {} ({}); {}",
+                                   folder_.string(), ec.message(), kCannotSave));
+        return false;
     }
     auto failed = tryOpen();
     if (failed && failed->damaged) {
         close();
         if (!moveDamagedFileAside(failed->problem))
-            return;
+            return false;
         failed = tryOpen();
     }
-    if (failed)
-        return fallBackToMemory(failed->problem);
-    Log::info(
-        fmt::format("Preferences loaded from {} ({} values)", file_.string(), values_.size()));
+    if (!failed) {
+        if (!firstTry)
+            Log::info(fmt::format("Preference store opened {} for writing", file_.string()));
+        return true;
+    }
+    close();
+    if (firstTry)
+        Log::error(fmt::format("Preference store cannot open {} for writing ({}); {}",
+                               file_.string(), failed->problem, kCannotSave));
+    return false;
+}
+
+// A read-only folder or file still holds the player's progress: it is read as it is, without
+// the write-ahead log's shared-memory file that a normal open would make beside it.
+void SqlitePreferenceStore::readWithoutWriting() {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec))
+        return;
+    const bool logBeside = pathTaken(withSuffix(file_, "-wal"));
+    const std::string uri =
+        fmt::format("file:{}?mode=ro{}", file_.string(), logBeside ? "" : "&immutable=1");
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db_.reset(db);
+    std::optional<OpenFailure> failed;
+    if (code != SQLITE_OK)
+        failed = failure(code);
+    if (!failed)
+        failed = checkIntegrity();
+    PreferenceMap read;
+    if (!failed)
+        failed = loadValues(read);
+    db_.reset();
+    if (failed) {
+        Log::error(fmt::format("Preference store cannot read {} ({}); playing from an empty store",
+                               file_.string(), failed->problem));
+        return;
+    }
+    values_ = std::move(read);
+    Log::info(fmt::format("Preferences read from {} without writing ({} values)", file_.string(),
+                          values_.size()));
 }
 
 std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::tryOpen() {
@@ -173,6 +228,7 @@ std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::tryOpen
     int code =
         sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);  // the handle needs closing even when the open failed
+    // A file made by this open in a folder that refuses its journal is removed by SQLite itself.
     if (code != SQLITE_OK)
         return failure(code);
     if (sqlite3_db_readonly(db, "main") == 1)
@@ -191,7 +247,15 @@ std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::tryOpen
         return failed;
     if (auto failed = prepareWrites())
         return failed;
-    return loadValues();
+    // Values written while the file could not be opened are newer than the file's own.
+    PreferenceMap read;
+    if (auto failed = loadValues(read))
+        return failed;
+    for (auto& [key, value] : read) {
+        if (!unsaved_.count(key) && !unsavedClear_)
+            values_.try_emplace(key, std::move(value));
+    }
+    return std::nullopt;
 }
 
 std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::checkIntegrity() {
@@ -268,7 +332,8 @@ std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::prepare
     return failure(code);
 }
 
-std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::loadValues() {
+std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::loadValues(
+    PreferenceMap& into) {
     int code = SQLITE_OK;
     Statement select = prepare(kSelectAll, code);
     if (!select)
@@ -283,7 +348,7 @@ std::optional<SqlitePreferenceStore::OpenFailure> SqlitePreferenceStore::loadVal
                             file_.string(), key));
             continue;
         }
-        values_.insert_or_assign(std::move(key), std::move(*value));
+        into.insert_or_assign(std::move(key), std::move(*value));
     }
     if (code != SQLITE_DONE)
         return failure(code);
@@ -315,7 +380,7 @@ bool SqlitePreferenceStore::moveDamagedFileAside(const std::string& problem) {
         Log::error(
             fmt::format("Preference store {} is damaged ({}) and could not be moved aside to "
                         "{} ({}); {}",
-                        file_.string(), problem, aside.string(), ec.message(), kMemoryOnly));
+                        file_.string(), problem, aside.string(), ec.message(), kCannotSave));
         return false;
     }
     Log::error(
@@ -335,18 +400,11 @@ fs::path SqlitePreferenceStore::nextFreeAsideName() const {
     }
 }
 
-void SqlitePreferenceStore::fallBackToMemory(const std::string& problem) {
-    close();
-    Log::error(fmt::format("Preference store cannot open {} ({}); {}", file_.string(), problem,
-                           kMemoryOnly));
-}
-
 void SqlitePreferenceStore::close() {
     upsert_.reset();
     delete_.reset();
     deleteAll_.reset();
     db_.reset();
-    values_.clear();
 }
 
 const PreferenceValue* SqlitePreferenceStore::find(std::string_view key) const {
@@ -355,42 +413,95 @@ const PreferenceValue* SqlitePreferenceStore::find(std::string_view key) const {
 }
 
 void SqlitePreferenceStore::store(std::string_view key, PreferenceValue value) {
-    if (db_) {
-        bindText(upsert_.get(), 1, key);
-        bindText(upsert_.get(), 2, typeName(typeOf(value)));
-        bindValue(upsert_.get(), 3, value);
-        commit(upsert_.get(), key);
-    }
     values_.insert_or_assign(std::string(key), std::move(value));
+    unsaved_.emplace(key);
+    flushUnsaved();
 }
 
 void SqlitePreferenceStore::erase(std::string_view key) {
-    if (db_) {
-        bindText(delete_.get(), 1, key);
-        commit(delete_.get(), key);
-    }
     auto it = values_.find(key);
     if (it != values_.end())
         values_.erase(it);
+    unsaved_.emplace(key);
+    flushUnsaved();
 }
 
 void SqlitePreferenceStore::eraseAll() {
-    if (db_)
-        commit(deleteAll_.get(), std::nullopt);
     values_.clear();
+    unsaved_.clear();
+    unsavedClear_ = true;
+    flushUnsaved();
 }
 
-void SqlitePreferenceStore::commit(sqlite3_stmt* statement, std::optional<std::string_view> key) {
-    int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) {
-        std::string what = key ? fmt::format("\"{}\"", *key) : std::string("the cleared store");
-        Log::error(
-            fmt::format("Preference store could not save {} to {} ({}); the change is kept "
-                        "in memory for this run only",
-                        what, file_.string(), sqlite3_errmsg(db_.get())));
+bool SqlitePreferenceStore::cannotSave() const {
+    return !db_ || unsavedClear_ || !unsaved_.empty();
+}
+
+void SqlitePreferenceStore::retryWrites() {
+    if (cannotSave())
+        flushUnsaved();
+}
+
+// Every write that has not reached the disk: the clear first, then each key's latest value on
+// its own, so one value too big for the disk does not hold back the small ones. What fails stays
+// for the next try.
+bool SqlitePreferenceStore::flushUnsaved() {
+    if (!db_ && !openWritable()) {
+        reportSaving(false, "the changes");
+        return false;
     }
+    if (unsavedClear_) {
+        if (!commit(deleteAll_.get())) {
+            reportSaving(false, "the cleared store");
+            return false;
+        }
+        unsavedClear_ = false;
+    }
+    std::string firstFailed;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (save(*it)) {
+            it = unsaved_.erase(it);
+            continue;
+        }
+        if (firstFailed.empty())
+            firstFailed = fmt::format("\"{}\"", *it);
+        ++it;
+    }
+    reportSaving(firstFailed.empty(), firstFailed);
+    return firstFailed.empty();
+}
+
+bool SqlitePreferenceStore::save(std::string_view key) {
+    const PreferenceValue* value = find(key);
+    if (!value) {
+        bindText(delete_.get(), 1, key);
+        return commit(delete_.get());
+    }
+    bindText(upsert_.get(), 1, key);
+    bindText(upsert_.get(), 2, typeName(typeOf(*value)));
+    bindValue(upsert_.get(), 3, *value);
+    return commit(upsert_.get());
+}
+
+void SqlitePreferenceStore::reportSaving(bool saved, std::string_view what) {
+    if (saved == !failing_)
+        return;
+    failing_ = !saved;
+    if (saved) {
+        Log::info(fmt::format("Preference store saves to {} again", file_.string()));
+        return;
+    }
+    Log::error(fmt::format("Preference store could not save {} to {} ({}); {}", what,
+                           file_.string(), lastWriteError_, kCannotSave));
+}
+
+bool SqlitePreferenceStore::commit(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE)
+        lastWriteError_ = sqlite3_errmsg(db_.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return code == SQLITE_DONE;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -83,6 +84,13 @@ void FieldCodec<CallList>::read(CallList& v, const Json& j, ReadContext& ctx) {
             ctx.error(fmt::format("{}.{} takes {}, the call passes {}", type, method,
                                   argKindName(m->arg), argKindName(kindOf(arg))));
             continue;
+        }
+        if (m && m->argNamesScene && arg.is_string()) {
+            if (auto problem = SceneManager::sceneNameProblem(arg.get<std::string>());
+                !problem.empty()) {
+                ctx.error(fmt::format("{}.{}: {}", type, method, problem));
+                continue;
+            }
         }
         if (m && m->arg == ArgKind::Object) {
             readObjectReference(arg, ctx, [&call](SceneObject* o) {

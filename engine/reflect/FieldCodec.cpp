@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/reflect/Registry.h"
 
@@ -24,6 +26,20 @@ std::string jsonKind(const Json& j) {
     return "an object";
 }
 
+bool readFiniteFloat(float& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.error("expected a number, got " + jsonKind(j));
+        return false;
+    }
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
+        ctx.error(fmt::format("the number {} is too large", j.dump()));
+        return false;
+    }
+    v = static_cast<float>(value);
+    return true;
+}
+
 void FieldCodec<Color>::read(Color& v, const Json& j, ReadContext& ctx) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -41,7 +57,8 @@ void FieldCodec<Color>::read(Color& v, const Json& j, ReadContext& ctx) {
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number())
                 return ctx.error("expected colour components 0..1");
-            c[i] = j[i].get<float>();
+            if (!readFiniteFloat(c[i], j[i], ctx))
+                return;
         }
         v = Color{c[0], c[1], c[2], c[3]};
         return;

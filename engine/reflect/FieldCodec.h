@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -71,14 +72,14 @@ struct FieldCodec<int> {
     static Json write(const int& v, WriteContext&) { return v; }
 };
 
+// A number a float can hold: finite and no larger than the largest float. False with the error
+// reported otherwise.
+bool readFiniteFloat(float& v, const Json& j, ReadContext& ctx);
+
 template <>
 struct FieldCodec<float> {
     static std::string typeName() { return "float"; }
-    static void read(float& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number())
-            return ctx.error("expected a number, got " + jsonKind(j));
-        v = j.get<float>();
-    }
+    static void read(float& v, const Json& j, ReadContext& ctx) { readFiniteFloat(v, j, ctx); }
     static Json write(const float& v, WriteContext&) { return v; }
 };
 
@@ -88,6 +89,8 @@ struct FieldCodec<double> {
     static void read(double& v, const Json& j, ReadContext& ctx) {
         if (!j.is_number())
             return ctx.error("expected a number, got " + jsonKind(j));
+        if (!std::isfinite(j.get<double>()))
+            return ctx.error("expected a finite number");
         v = j.get<double>();
     }
     static Json write(const double& v, WriteContext&) { return v; }
@@ -114,8 +117,10 @@ void readFloats(float* out, const Json& j, ReadContext& ctx) {
         if (!j[i].is_number())
             return ctx.error("expected numbers in the array");
     }
-    for (int i = 0; i < N; ++i)
-        out[i] = j[i].get<float>();
+    for (int i = 0; i < N; ++i) {
+        if (!readFiniteFloat(out[i], j[i], ctx))
+            return;
+    }
 }
 
 template <>

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,6 +25,36 @@ const char* argKindName(ArgKind kind) {
             return "object";
     }
     return "?";
+}
+
+namespace {
+
+// Values are written out to be checked, so one check serves every numeric field type.
+struct PlainWriter : WriteContext {
+    std::string pathOf(const SceneObject&) override { return {}; }
+};
+
+bool withinBounds(const Json& value, double min, double max) {
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        return v >= min && v <= max;
+    }
+    if (value.is_array())
+        return std::all_of(value.begin(), value.end(),
+                           [&](const Json& item) { return withinBounds(item, min, max); });
+    return true;
+}
+
+}  // namespace
+
+std::string FieldInfo::rangeProblem(const Component& component) const {
+    if (!min && !max)
+        return {};
+    PlainWriter writer;
+    const double low = min.value_or(-HUGE_VAL), high = max.value_or(HUGE_VAL);
+    if (withinBounds(write(component, writer), low, high))
+        return {};
+    return fmt::format("must lie between {} and {}", low, high);
 }
 
 const FieldInfo* ClassInfo::field(std::string_view name) const {

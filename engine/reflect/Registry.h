@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -22,6 +23,11 @@ struct FieldInfo {
     std::string doc;
     std::function<void(Component&, const Json&, ReadContext&)> read;
     std::function<Json(const Component&, WriteContext&)> write;
+    // Bounds the engine needs (a rate it can keep up with, a grid it can hold in memory); every
+    // number of the field, or of its list, must lie within them.
+    std::optional<double> min, max;
+    // Why the component's value breaks the bounds; empty when it keeps them.
+    std::string rangeProblem(const Component& component) const;
 };
 
 struct MethodInfo {
@@ -30,6 +36,7 @@ struct MethodInfo {
     std::string doc;
     std::function<void(Component&, const MethodArg&)> call;        // plain methods
     std::function<Routine(Component&, const MethodArg&)> routine;  // routines by name
+    bool argNamesScene = false;  // the string argument is a scene name, checked at load
     bool isRoutine() const { return static_cast<bool>(routine); }
 };
 
@@ -103,6 +110,18 @@ class ClassBuilder {
 
     ClassBuilder& doc(std::string text) {
         info_.doc = std::move(text);
+        return *this;
+    }
+
+    // The field declared last takes numbers from `min` to `max` only; the loader reports others.
+    ClassBuilder& range(double min, double max) {
+        info_.fields.back().min = min;
+        info_.fields.back().max = max;
+        return *this;
+    }
+    // The method declared last takes a scene name: a call wired in a scene is checked at load.
+    ClassBuilder& takesSceneName() {
+        info_.methods.back().argNamesScene = true;
         return *this;
     }
 

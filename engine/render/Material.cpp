@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/io/JsonFile.h"
+
 namespace engine {
 namespace {
 
@@ -156,8 +158,14 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         if (!m->mainTexture)
             return nullptr;
     }
-    if (d.contains("tiling"))
-        m->mainTextureScale = {d["tiling"][0], d["tiling"][1]};
+    if (d.contains("tiling")) {
+        const auto& t = d["tiling"];
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_number()) {
+            error = "\"tiling\" must be [u, v]";
+            return nullptr;
+        }
+        m->mainTextureScale = {t[0].get<float>(), t[1].get<float>()};
+    }
     for (const auto& [name, value] : member(d, "floats").items()) {
         if (!value.is_number()) {
             error = "float property \"" + name + "\" is not a number";
@@ -166,11 +174,12 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         m->setFloat(name, value.get<float>());
     }
     for (const auto& [name, value] : member(d, "ints").items()) {
-        if (!value.is_number_integer()) {
+        const auto whole = asInt(value);
+        if (!whole) {
             error = "int property \"" + name + "\" is not a whole number";
             return nullptr;
         }
-        m->setInt(name, value.get<int>());
+        m->setInt(name, *whole);
     }
     for (const auto& [name, value] : member(d, "colors").items()) {
         Color c;
@@ -194,7 +203,9 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d,
         if (k.is_string())
             m->enableKeyword(k.get<std::string>());
     }
-    m->renderQueue = d.value("renderQueue", -1);
+    m->renderQueue = -1;
+    if (!readMember(d, "renderQueue", m->renderQueue, error))
+        return nullptr;
     return m;
 }
 

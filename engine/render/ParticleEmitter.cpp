@@ -1,5 +1,8 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
 
@@ -21,11 +24,15 @@ void ParticleEmitter::step(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    // Whole particles owed this step, never more than there is room for: a big rate or a long
+    // step spawns up to the cap instead of counting one by one.
     owed_ += rate * dt;
-    while (owed_ >= 1.f) {
+    const float room =
+        static_cast<float>(std::max(0, maxParticles - static_cast<int>(particles_.size())));
+    const int due = static_cast<int>(std::min(std::floor(owed_), room));
+    for (int i = 0; i < due; ++i)
         spawn();
-        owed_ -= 1.f;
-    }
+    owed_ = std::fmod(owed_, 1.f);
 }
 
 void ParticleEmitter::spawn() {
@@ -48,8 +55,8 @@ void ParticleEmitter::spawn() {
 
 void ParticleEmitter::describe(ClassBuilder<ParticleEmitter>& c) {
     c.doc("Dust, sand, water, blasts and rain: simple camera-facing particles.");
-    c.field("rate", &ParticleEmitter::rate, "Particles a second");
-    c.field("lifetime", &ParticleEmitter::lifetime, "Seconds each particle lives");
+    c.field("rate", &ParticleEmitter::rate, "Particles a second").range(0, 100000);
+    c.field("lifetime", &ParticleEmitter::lifetime, "Seconds each particle lives").range(0, 600);
     c.field("speed", &ParticleEmitter::speed, "Start speed along the object's up, m/s");
     c.field("spread", &ParticleEmitter::spread, "0 straight jet .. 1 wide cone");
     c.field("size", &ParticleEmitter::size, "Metres across");
@@ -58,8 +65,10 @@ void ParticleEmitter::describe(ClassBuilder<ParticleEmitter>& c) {
     c.field("endColor", &ParticleEmitter::endColor, "Colour when it dies");
     c.field("boxSize", &ParticleEmitter::boxSize, "Spawn box around the object (rain)");
     c.field("streaks", &ParticleEmitter::streaks, "Thin falling streaks (rain) instead of puffs");
-    c.field("burst", &ParticleEmitter::burst, "Particles at once when enabled (a blast)");
-    c.field("maxParticles", &ParticleEmitter::maxParticles, "Cap on live particles");
+    c.field("burst", &ParticleEmitter::burst, "Particles at once when enabled (a blast)")
+        .range(0, 100000);
+    c.field("maxParticles", &ParticleEmitter::maxParticles, "Cap on live particles")
+        .range(0, 100000);
 }
 
 }  // namespace engine

@@ -99,8 +99,8 @@ void TerrainRenderer::rebuild(TerrainField::Heights heights, TerrainField::Weigh
 
 void TerrainRenderer::describe(ClassBuilder<TerrainRenderer>& c) {
     c.doc("Ground as a height field in blocks; procedural hills until the level's maps arrive.");
-    c.field("points", &TerrainRenderer::points, "Grid points along each side");
-    c.field("cellSize", &TerrainRenderer::cellSize, "Metres between grid points");
+    c.field("points", &TerrainRenderer::points, "Grid points along each side").range(2, 1025);
+    c.field("cellSize", &TerrainRenderer::cellSize, "Metres between grid points").range(0.01, 100);
     c.field("hillHeight", &TerrainRenderer::hillHeight, "Height of the procedural hills, metres");
     c.field("seed", &TerrainRenderer::seed, "Which hills");
     c.field("material", &TerrainRenderer::material,

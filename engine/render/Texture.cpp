@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/io/JsonFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -191,13 +193,16 @@ std::shared_ptr<Texture> Texture::generate(const nlohmann::json& d, std::string&
         error = "unknown texture kind \"" + kind + "\"";
         return nullptr;
     }
-    const int size = d.value("size", 128);
+    int size = 128, cells = 8, seed = 1;
+    if (!readMember(d, "size", size, error) || !readMember(d, "cells", cells, error) ||
+        !readMember(d, "seed", seed, error))
+        return nullptr;
     if (size < 1 || size > 2048) {
         error = "texture size must be 1..2048";
         return nullptr;
     }
     const Params p{colorOf(d, "colorA", glm::vec4(1)), colorOf(d, "colorB", glm::vec4(0, 0, 0, 1)),
-                   std::max(1, d.value("cells", 8)), d.value("seed", 1), d.value("amount", 1.f)};
+                   std::max(1, cells), seed, d.value("amount", 1.f)};
     const Shade& shade = it->second;
     auto paint = [size, p, &shade] {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);

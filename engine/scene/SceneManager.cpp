@@ -27,10 +27,46 @@ void SceneManager::addSearchFolder(std::filesystem::path folder) {
     searchFolders_.push_back(std::move(folder));
 }
 
+std::string SceneManager::sceneNameProblem(std::string_view name) {
+    constexpr std::size_t kMaxSceneName = 100;
+    if (name.empty())
+        return "a scene name cannot be empty";
+    if (name.size() > kMaxSceneName)
+        return fmt::format("scene name \"{}...\" is longer than {} characters", name.substr(0, 40),
+                           kMaxSceneName);
+    // A name is looked up in the scene folders and nowhere else.
+    const bool plain = name.find_first_of("/\\:") == std::string_view::npos &&
+                       name.find('\0') == std::string_view::npos && name.front() != '.';
+    return plain ? std::string()
+                 : fmt::format(
+                       "scene \"{}\" is not a plain scene name (no folders, no leading dot)", name);
+}
+
+bool SceneManager::readBuildList(const Json& doc, const std::string& file,
+                                 std::vector<std::string>& names, std::string& error) {
+    std::vector<std::string> scenes;
+    if (!doc.is_object() || !doc.contains("scenes") || !readMember(doc, "scenes", scenes, error) ||
+        scenes.empty()) {
+        error = file + ": needs a \"scenes\" list of scene names";
+        return false;
+    }
+    for (const auto& name : scenes) {
+        if (auto problem = sceneNameProblem(name); !problem.empty()) {
+            error = fmt::format("{}: {}", file, problem);
+            return false;
+        }
+    }
+    names = std::move(scenes);
+    return true;
+}
+
 std::optional<std::filesystem::path> SceneManager::sceneFile(std::string_view name) const {
+    if (!sceneNameProblem(name).empty())
+        return std::nullopt;
     for (const auto& folder : searchFolders_) {
         auto file = folder / (std::string(name) + ".json");
-        if (std::filesystem::exists(file))
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
             return file;
     }
     return std::nullopt;
@@ -114,7 +150,10 @@ bool SceneManager::loadSceneNow(std::string_view name) {
 bool SceneManager::switchTo(const std::string& name) {
     auto file = sceneFile(name);
     if (!file) {
-        Log::error(fmt::format("scene \"{}\" not found in the scene folders", name));
+        const std::string problem = sceneNameProblem(name);
+        Log::error(problem.empty()
+                       ? fmt::format("scene \"{}\" not found in the scene folders", name)
+                       : problem);
         return false;
     }
     std::string error;

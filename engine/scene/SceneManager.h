@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ class SceneManager {
     const std::vector<std::string>& buildList() const { return buildList_; }
     void addSearchFolder(std::filesystem::path folder);
     std::optional<std::filesystem::path> sceneFile(std::string_view name) const;
+    // Why a name cannot name a scene (empty when it can): scene names are plain file names in
+    // the scene folders, so nothing outside them is ever loaded.
+    static std::string sceneNameProblem(std::string_view name);
+    // The build list of a settings file ({ "scenes": [names] }); false with one line naming the
+    // file and the problem.
+    static bool readBuildList(const nlohmann::json& doc, const std::string& file,
+                              std::vector<std::string>& names, std::string& error);
     int buildIndexOf(std::string_view name) const;
 
     // Single-mode loads: the switch happens at the end of the current frame.

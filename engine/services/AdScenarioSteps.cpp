@@ -1,5 +1,7 @@
 #include "engine/services/AdScenarioSteps.h"
 
+#include "engine/io/JsonFile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -37,7 +39,8 @@ std::string stepNextLoad(const Json& s, Context& ctx) {
     const std::string slot = s["adNextLoad"].get<std::string>();
     if (!net->settings().slots.count(slot))
         return fmt::format("settings/ads.json has no slot \"{}\"", slot);
-    net->setNextLoads(slot, s.value("fills", true), s.value("times", 1));
+    net->setNextLoads(slot, s.value("fills", true),
+                      s.contains("times") ? static_cast<int>(wholeNumber(s["times"])) : 1);
     return {};
 }
 
@@ -91,11 +94,11 @@ std::string checkRequests(const Json& c, Context& ctx) {
             matching.push_back(&r);
     }
     const long n = static_cast<long>(matching.size());
-    if (c.contains("count") && n != c["count"].get<long>())
-        return fmt::format("{} requests for \"{}\", expected {}", n, slot, c["count"].get<long>());
-    if (c.contains("atLeast") && n < c["atLeast"].get<long>())
+    if (c.contains("count") && n != wholeNumber(c["count"]))
+        return fmt::format("{} requests for \"{}\", expected {}", n, slot, wholeNumber(c["count"]));
+    if (c.contains("atLeast") && n < wholeNumber(c["atLeast"]))
         return fmt::format("{} requests for \"{}\", expected at least {}", n, slot,
-                           c["atLeast"].get<long>());
+                           wholeNumber(c["atLeast"]));
     const Json extras = c.value("extras", Json::object());
     for (const auto& [key, value] : extras.items()) {
         for (const auto* r : matching) {
@@ -151,7 +154,7 @@ std::string checkEventCount(const Json& c, Context& ctx) {
     const auto& events = capture->events();
     const long n =
         std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.id == id; });
-    const long expected = c["equals"].get<long>();
+    const long expected = wholeNumber(c["equals"]);
     return n == expected ? ""
                          : fmt::format("event \"{}\" sent {} times, expected {}", id, n, expected);
 }

@@ -1,5 +1,7 @@
 #include "engine/services/AppScenarioSteps.h"
 
+#include "engine/io/JsonFile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ std::string stepAdvanceClock(const Json& s, Context&) {
         return "\"advanceClock\" takes whole seconds";
     if (!LocalClock::fixed())
         return "the local clock is the device's; set \"dateTime\" in the scenario";
-    LocalClock::advance(s["advanceClock"].get<long long>());
+    LocalClock::advance(wholeNumber(s["advanceClock"]));
     return {};
 }
 
@@ -50,7 +52,7 @@ std::string checkOpenedUrl(const Json& c, Context&) {
 }
 
 std::string checkOpenedUrlCount(const Json& c, Context&) {
-    const auto expected = c["openedUrlCount"].get<std::size_t>();
+    const auto expected = static_cast<std::size_t>(wholeNumber(c["openedUrlCount"]));
     const auto actual = Application::openedUrls().size();
     return actual == expected
                ? ""
@@ -78,11 +80,12 @@ std::string checkNotification(const Json& c, Context&) {
                            count);
     if (!c.contains("inSeconds") || found.empty())
         return {};
-    const long long wanted = c["inSeconds"].get<long long>();
+    const long long wanted = wholeNumber(c["inSeconds"]);
     const long long actual =
         found.back()->due.secondsSinceEpoch() - LocalClock::now().secondsSinceEpoch();
     // The clock runs on with the game, so allow the seconds the scenario has played since.
-    return std::abs(actual - wanted) <= c.value("tolerance", 60LL)
+    return std::abs(actual - wanted) <=
+                   (c.contains("tolerance") ? wholeNumber(c["tolerance"]) : 60LL)
                ? ""
                : fmt::format("the notification is due in {} s, expected {} s", actual, wanted);
 }

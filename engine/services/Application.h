@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,8 @@ class Application {
     // Opens an https: address in the browser or store app. Anything else is refused and logged,
     // so a bad setting can never launch a local program. True when the address was handed on.
     static bool openUrl(const std::string& url);
+    // https://, a host name (and port), then a path, query or fragment of address characters.
+    static bool isOpenableAddress(std::string_view url);
     static const std::vector<std::string>& openedUrls();
 
     static PlatformKind platform();

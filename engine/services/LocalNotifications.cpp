@@ -30,20 +30,28 @@ Json toJson(const LocalNotification& n) {
                 {"due", n.due.iso()}};
 }
 
-std::optional<LocalNotification> fromJson(const Json& j) {
-    if (!j.is_object() || !j.contains("due") || !j["due"].is_string())
+// A notification whose fields have the wrong types is skipped with the reason; the rest stay.
+std::optional<LocalNotification> fromJson(const Json& j, std::string& error) {
+    std::string due;
+    if (!j.is_object() || !j.contains("due") || !readMember(j, "due", due, error)) {
+        if (error.empty())
+            error = "a notification needs a \"due\" date and time";
         return std::nullopt;
-    auto due = LocalDateTime::parseIso(j["due"].get<std::string>());
-    if (!due)
-        return std::nullopt;
+    }
     LocalNotification n;
-    n.title = j.value("title", "");
-    n.text = j.value("text", "");
-    n.smallIcon = j.value("smallIcon", "");
-    n.smallIconColor = j.value("smallIconColor", n.smallIconColor);
-    n.largeIcon = j.value("largeIcon", "");
-    n.silent = j.value("silent", false);
-    n.due = *due;
+    const auto when = LocalDateTime::parseIso(due);
+    const bool read =
+        readMember(j, "title", n.title, error) && readMember(j, "text", n.text, error) &&
+        readMember(j, "smallIcon", n.smallIcon, error) &&
+        readMember(j, "smallIconColor", n.smallIconColor, error) &&
+        readMember(j, "largeIcon", n.largeIcon, error) && readMember(j, "silent", n.silent, error);
+    if (!read)
+        return std::nullopt;
+    if (!when) {
+        error = fmt::format("\"due\" must look like 2026-12-23T10:00:00, not \"{}\"", due);
+        return std::nullopt;
+    }
+    n.due = *when;
     return n;
 }
 
@@ -51,7 +59,8 @@ std::optional<LocalNotification> fromJson(const Json& j) {
 std::vector<LocalNotification> readKept() {
     const auto& file = state().file;
     std::vector<LocalNotification> out;
-    if (file.empty() || !std::filesystem::exists(file))
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec))
         return out;
     std::string error;
     auto doc = readJsonFile(file, error);
@@ -61,11 +70,11 @@ std::vector<LocalNotification> readKept() {
         return out;
     }
     for (const auto& j : *doc) {
-        if (auto n = fromJson(j))
+        std::string problem;
+        if (auto n = fromJson(j, problem))
             out.push_back(*n);
         else
-            Log::warning(fmt::format("{}: skipped a notification without a readable \"due\"",
-                                     file.string()));
+            Log::warning(fmt::format("{}: skipped a notification ({})", file.string(), problem));
     }
     return out;
 }
@@ -77,12 +86,23 @@ void writeKept(const std::vector<LocalNotification>& list) {
     Json doc = Json::array();
     for (const auto& n : list)
         doc.push_back(toJson(n));
+    // Written beside the file and renamed over it, so a crash mid-write leaves the old list whole.
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::trunc);
-    out << doc.dump(2) << "\n";
-    if (!out)
-        Log::warning(fmt::format("{}: could not be written; the reminder is lost", file.string()));
+    std::filesystem::path fresh = file;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::trunc);
+        out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+        out.flush();
+        if (out)
+            std::filesystem::rename(fresh, file, ec);
+        if (!out || ec) {
+            std::filesystem::remove(fresh, ec);
+            Log::warning(
+                fmt::format("{}: could not be written; the reminder is lost", file.string()));
+        }
+    }
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ namespace {
 
 constexpr float kToastSeconds = 6.f;
 
-void showToast(SceneManager& scenes, const std::vector<LocalNotification>& due) {
-    SceneObject& root = scenes.createObject("Notification Toast");
+}  // namespace
+
+void showToast(SceneManager& scenes, const std::string& name, const std::string& text,
+               float seconds) {
+    SceneObject& root = scenes.createObject(name);
     root.addComponent<Canvas>()->sortOrder = 90;
     SceneObject& card = scenes.createObject("Card", &root);
     auto* rect = card.addComponent<RectTransform>();
@@ -29,20 +32,18 @@ void showToast(SceneManager& scenes, const std::vector<LocalNotification>& due) 
     image->color = UiStyle::navy;
     image->cornerRadius = 28.f;
     image->raycastTarget = false;
-    SceneObject& text = scenes.createObject("Text", &card);
-    auto* textRect = text.addComponent<RectTransform>();
+    SceneObject& textObject = scenes.createObject("Text", &card);
+    auto* textRect = textObject.addComponent<RectTransform>();
     textRect->anchorMin = {0.f, 0.f};
     textRect->anchorMax = {1.f, 1.f};
     textRect->sizeDelta = {-32.f, -16.f};
-    auto* label = text.addComponent<TextLabel>();
-    label->text = fmt::format("{}\n{}", due.back().title, due.back().text);
+    auto* label = textObject.addComponent<TextLabel>();
+    label->text = text;
     label->fontSize = 30.f;
     label->color = UiStyle::yellow;
     scenes.dontDestroyOnLoad(root);
-    scenes.destroy(root, kToastSeconds);
+    scenes.destroy(root, seconds);
 }
-
-}  // namespace
 
 void showDueNotificationsAtFirstScene(Engine& engine) {
     auto shown = std::make_shared<bool>(false);
@@ -52,7 +53,8 @@ void showDueNotificationsAtFirstScene(Engine& engine) {
         *shown = true;
         auto due = LocalNotifications::takeDue();
         if (!due.empty())
-            showToast(engine.scenes(), due);
+            showToast(engine.scenes(), "Notification Toast",
+                      fmt::format("{}\n{}", due.back().title, due.back().text), kToastSeconds);
     });
 }
 

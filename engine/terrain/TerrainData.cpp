@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/io/JsonFile.h"
 
@@ -100,7 +101,7 @@ std::shared_ptr<TerrainData> TerrainData::fromJson(const nlohmann::json& j, std:
     if (!j.contains("heightmapResolution") || !j["heightmapResolution"].is_number_integer()) {
         return error = "\"heightmapResolution\" must be a whole number", nullptr;
     }
-    const int res = j["heightmapResolution"].get<int>();
+    const long long res = j["heightmapResolution"].get<long long>();
     if (res < 2 || res > 4097)
         return error = fmt::format("\"heightmapResolution\" {} is not 2..4097", res), nullptr;
     const auto& s = j.value("size", nlohmann::json());
@@ -108,17 +109,23 @@ std::shared_ptr<TerrainData> TerrainData::fromJson(const nlohmann::json& j, std:
         return error = "\"size\" must be [x, y, z] in metres", nullptr;
     }
     const glm::vec3 size(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
-    if (size.x <= 0 || size.y <= 0 || size.z <= 0)
-        return error = "\"size\" must be above 0", nullptr;
+    const bool finite = std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z);
+    if (!finite || size.x <= 0 || size.y <= 0 || size.z <= 0)
+        return error = "\"size\" must be above 0 and below 1e38", nullptr;
     const auto& a = j.value("alphamap", nlohmann::json::object());
     auto whole = [&](const char* key, int fallback) {
         if (!a.is_object() || !a.contains(key))
             return fallback;
-        return a[key].is_number_integer() ? a[key].get<int>() : 0;
+        const bool fits = a[key].is_number_integer() && a[key].get<long long>() >= 1 &&
+                          a[key].get<long long>() <= 4096;
+        return fits ? a[key].get<int>() : 0;
     };
     const int aw = whole("width", 16), ah = whole("height", 16), layers = whole("layers", 1);
-    if (aw < 1 || ah < 1 || layers < 1) {
-        return error = "\"alphamap\" width, height and layers must be 1 or more", nullptr;
+    if (aw < 1 || ah < 1 || layers < 1 || layers > 16) {
+        return error =
+                   "\"alphamap\" width, height and layers must be 1 or more (at most 4096, 4096 "
+                   "and 16)",
+               nullptr;
     }
     const int fill = whole("fill", 0);
     if (fill < 0 || fill >= layers)

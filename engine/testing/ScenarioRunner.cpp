@@ -14,8 +14,10 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
+#include "engine/testing/MonkeyStep.h"
 #include "engine/testing/MotionChecks.h"
 #include "engine/testing/PlayerSteps.h"
+#include "engine/testing/ScenarioShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,8 +87,15 @@ void ScenarioRunner::registerStep(const std::string& kind, Step step) {
     steps()[kind] = std::move(step);
 }
 
-void ScenarioRunner::registerCheck(const std::string& kind, Check check) {
+void ScenarioRunner::registerCheck(const std::string& kind, Check check,
+                                   std::set<std::string> options) {
     checks()[kind] = std::move(check);
+    checkOptions()[kind] = std::move(options);
+}
+
+std::map<std::string, std::set<std::string>>& ScenarioRunner::checkOptions() {
+    static std::map<std::string, std::set<std::string>> o;
+    return o;
 }
 
 // ---- Context ----
@@ -213,7 +222,7 @@ std::string stepPress(const Json& s, ScenarioRunner::Context& ctx) {
 MethodArg argFrom(const Json& j, ArgKind kind, ScenarioRunner::Context& ctx) {
     switch (kind) {
         case ArgKind::Int:
-            return j.get<int>();
+            return static_cast<int>(wholeNumber(j));
         case ArgKind::Float:
             return j.get<float>();
         case ArgKind::Bool:
@@ -428,7 +437,7 @@ std::string checkLogCount(const Json& c, ScenarioRunner::Context&) {
     const auto lines = Log::lines();
     const long n =
         std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; });
-    const long expected = c["equals"].get<long>();
+    const long long expected = wholeNumber(c["equals"]);
     return n == expected
                ? ""
                : fmt::format("log line \"{}\" written {} times, expected {}", text, n, expected);
@@ -629,7 +638,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("text", checkText);
     ScenarioRunner::registerCheck("fill", checkFill);
     ScenarioRunner::registerCheck("interactable", checkInteractable);
-    ScenarioRunner::registerCheck("pref", checkPref);
+    ScenarioRunner::registerCheck("pref", checkPref, {"absent", "equals", "tolerance"});
     ScenarioRunner::registerCheck("log", checkLog);
     ScenarioRunner::registerCheck("logCount", checkLogCount);
     ScenarioRunner::registerCheck("scene", checkScene);
@@ -641,6 +650,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerCheck("facing", checkFacing);
     ScenarioRunner::registerStep("logPose", stepLogPose);
     registerAutopilotStep();
+    registerMonkeyStep();
     registerMotionChecks();
     registerPlayerSteps();
     return true;
@@ -684,20 +694,94 @@ void ScenarioRunner::runFrame() {
         engine_.runFrame(options_.frameTime);
 }
 
+// The kind of an expectation is the one check key among its keys that is not an option of
+// another: { "pref": K, "absent": true } is a preference check, { "absent": P } an object check.
 std::string ScenarioRunner::check(const Json& expectation, Context& ctx) {
     if (!expectation.is_object() || expectation.empty())
         return "an expectation must be an object";
+    std::vector<const std::string*> kinds;
     for (auto it = expectation.begin(); it != expectation.end(); ++it) {
-        auto found = checks().find(it.key());
-        if (found != checks().end())
-            return found->second(expectation, ctx);
+        if (checks().count(it.key()))
+            kinds.push_back(&it.key());
     }
-    return fmt::format("unknown expectation {}", expectation.dump());
+    std::erase_if(kinds, [&](const std::string* kind) {
+        return std::any_of(kinds.begin(), kinds.end(), [&](const std::string* other) {
+            return other != kind && checkOptions()[*other].count(*kind);
+        });
+    });
+    if (kinds.empty())
+        return fmt::format("unknown expectation {}", expectation.dump());
+    if (kinds.size() > 1)
+        return fmt::format("expectation {} names more than one check", expectation.dump());
+    return checks()[*kinds.front()](expectation, ctx);
+}
+
+int ScenarioRunner::playOther(const std::filesystem::path& file, const std::string& other,
+                              const std::function<int(std::string)>& fail) {
+    constexpr std::size_t kMaxPlayDepth = 8;
+    const auto next = file.parent_path() / other;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(next, ec);
+    if (std::find(playing_.begin(), playing_.end(), canonical) != playing_.end())
+        return fail(fmt::format("\"play\" comes back to {}, which is already playing", other));
+    if (playing_.size() >= kMaxPlayDepth)
+        return fail(fmt::format("\"play\" goes deeper than {} files", kMaxPlayDepth));
+    playing_.push_back(canonical);
+    const int result = run(next);
+    playing_.pop_back();
+    return result;
 }
 
 std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
-    if (!step.is_object() || step.empty())
-        return "a step must be a JSON object";
+    if (auto problem = stepShapeProblem(step); !problem.empty())
+        return problem;
+    if (options_.beforeAnyStep && !step.contains("include"))
+        options_.beforeAnyStep(step);
+    // Step kinds read their own keys by type; one that meets a value of another type fails the
+    // step with the reason instead of ending the run.
+    try {
+        return dispatchStep(step, ctx);
+    } catch (const Json::exception& e) {
+        const std::string what = e.what();
+        const auto bracket = what.find("] ");
+        return fmt::format("a value has the wrong type or is out of range ({})",
+                           bracket == what.npos ? what : what.substr(bracket + 2));
+    } catch (const std::invalid_argument& e) {
+        return fmt::format("a value has the wrong type or is out of range ({})", e.what());
+    }
+}
+
+// "include": the steps of another file played here, in this run, so a long playthrough of
+// several levels and each level's own playthrough share their steps.
+std::string ScenarioRunner::includeSteps(const Json& step, Context& ctx) {
+    constexpr std::size_t kMaxIncludeDepth = 8;
+    if (!step["include"].is_string())
+        return "\"include\" names a file of steps";
+    if (folders_.size() > kMaxIncludeDepth)
+        return fmt::format("\"include\" goes deeper than {} files", kMaxIncludeDepth);
+    const auto file = folders_.back() / step["include"].get<std::string>();
+    std::string error;
+    auto doc = readJsonFile(file, error);
+    if (!doc)
+        return error;
+    if (auto problem = includedStepsShapeProblem(*doc); !problem.empty())
+        return fmt::format("{}: {}", file.string(), problem);
+    folders_.push_back(file.parent_path());
+    std::string reason;
+    const Json& list = (*doc)["steps"];
+    for (std::size_t i = 0; i < list.size() && reason.empty(); ++i) {
+        reason = runStep(list[i], ctx);
+        if (!reason.empty())
+            reason = fmt::format("{} step {} {}: {}", file.filename().string(), i + 1,
+                                 list[i].dump(), reason);
+    }
+    folders_.pop_back();
+    return reason;
+}
+
+std::string ScenarioRunner::dispatchStep(const Json& step, Context& ctx) {
+    if (step.contains("include"))
+        return includeSteps(step, ctx);
     if (step.contains("expect"))
         return check(step["expect"], ctx);
     if (step.contains("waitFor"))
@@ -711,6 +795,13 @@ std::string ScenarioRunner::runStep(const Json& step, Context& ctx) {
 }
 
 int ScenarioRunner::run(const std::filesystem::path& file) {
+    folders_.push_back(file.parent_path());
+    const int result = runFile(file);
+    folders_.pop_back();
+    return result;
+}
+
+int ScenarioRunner::runFile(const std::filesystem::path& file) {
     std::string error;
     auto doc = readJsonFile(file, error);
     auto fail = [&](std::string reason) {
@@ -720,21 +811,11 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
     };
     if (!doc)
         return fail(error);
-    // "alsoAtFps" is read by the test build, which plays the file once more at each rate it lists.
-    static const std::set<std::string> keys = {"description", "scene", "sceneFolders",
-                                               "prefs",       "dateTime", "frameTime",
-                                               "steps",       "play",     "alsoAtFps"};
-    for (auto it = doc->begin(); it != doc->end(); ++it) {
-        if (!keys.count(it.key()))
-            return fail(fmt::format("unknown key \"{}\"", it.key()));
-    }
+    if (auto problem = scenarioShapeProblem(*doc, engine_.scenes().buildList()); !problem.empty())
+        return fail(problem);
     // A scenario that plays another one, so a demo and a test can share one playthrough.
-    if (doc->contains("play")) {
-        if (!(*doc)["play"].is_string() || doc->contains("steps") || doc->contains("scene"))
-            return fail(
-                "\"play\" names one other scenario file and stands instead of a scene and steps");
-        return run(file.parent_path() / (*doc)["play"].get<std::string>());
-    }
+    if (doc->contains("play"))
+        return playOther(file, (*doc)["play"].get<std::string>(), fail);
     if (doc->contains("frameTime") && !options_.frameTimeFixed)
         options_.frameTime = (*doc)["frameTime"].get<double>();
     for (const auto& folder : doc->value("sceneFolders", Json::array())) {
@@ -765,6 +846,9 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
         if (!reason.empty()) {
             return fail(fmt::format("step {} {}: {}", i + 1, list[i].dump(), reason));
         }
+        // Printed once the step is over, so a watcher knows what has completed (the kill test).
+        if (options_.verbose)
+            std::fprintf(stderr, "step %zu done\n", i + 1);
     }
     std::printf("scenario %s passed (%zu steps, %llu frames)\n", file.filename().string().c_str(),
                 list.size(), static_cast<unsigned long long>(engine_.time().frameCount()));

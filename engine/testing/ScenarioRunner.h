@@ -5,7 +5,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +25,8 @@ class Component;
 //
 // Each step is one JSON object whose first key names its kind. Later subsystems add kinds of
 // their own with registerStep. "drive" (AutopilotStep.h) drives a vehicle to an object through
-// its own driving inputs.
+// its own driving inputs. { "include": "parts/level02.json" } plays the steps of another file
+// (a "description" and "steps") at that point of the run.
 class ScenarioRunner {
   public:
     struct Options {
@@ -37,6 +40,8 @@ class ScenarioRunner {
         // Told before each step of the scenario's list (by index from 0), as a benchmark waits
         // for the view it measures.
         std::function<void(std::size_t step)> beforeStep;
+        // Told before every step that runs, those of included files too.
+        std::function<void(const nlohmann::json& step)> beforeAnyStep;
     };
 
     // What a step can do: run the game and look at it.
@@ -67,7 +72,10 @@ class ScenarioRunner {
     static void registerStep(const std::string& kind, Step step);
     // Checks used by "expect" and "waitFor": empty string when the check holds.
     using Check = std::function<std::string(const nlohmann::json& check, Context& ctx)>;
-    static void registerCheck(const std::string& kind, Check check);
+    // `options` are keys that qualify the check rather than name one, even where a check of that
+    // name exists ("absent" of "pref").
+    static void registerCheck(const std::string& kind, Check check,
+                              std::set<std::string> options = {});
 
     ScenarioRunner(Engine& engine, Options options);
 
@@ -82,15 +90,23 @@ class ScenarioRunner {
   private:
     friend class Context;
     void runFrame();
+    int runFile(const std::filesystem::path& file);
+    std::string includeSteps(const nlohmann::json& step, Context& ctx);
     std::string runStep(const nlohmann::json& step, Context& ctx);
+    std::string dispatchStep(const nlohmann::json& step, Context& ctx);
+    int playOther(const std::filesystem::path& file, const std::string& other,
+                  const std::function<int(std::string)>& fail);
     std::string check(const nlohmann::json& expectation, Context& ctx);
     static std::map<std::string, Step>& steps();
     static std::map<std::string, Check>& checks();
+    static std::map<std::string, std::set<std::string>>& checkOptions();
 
     Engine& engine_;
     Options options_;
     std::string failure_;
     std::size_t stepLogStart_ = 0;
+    std::vector<std::filesystem::path> playing_;  // files that "play" passed through
+    std::vector<std::filesystem::path> folders_;  // of the files being played, innermost last
 };
 
 }  // namespace engine

@@ -283,6 +283,8 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
             "0..1; lower keeps the body flatter in turns");
     c.field("canControl", &VehicleController::canControl,
             "Follows its driver; when cleared it ignores input and brakes");
+    c.method("SetCanControl", &VehicleController::SetCanControl,
+             "Follow the driver (true) or ignore it and brake (false)");
 }
 
 }  // namespace engine

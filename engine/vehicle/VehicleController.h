@@ -64,6 +64,9 @@ class VehicleController : public Component {
 
     // Replaces the driving axes for the next steps (autopilot, tests); cleared by clearInput().
     void setInput(const VehicleInput& input);
+    // For scene wiring: the vehicle follows its driver (true) or ignores it and brakes (false),
+    // as while the player walks a worker beside it.
+    void SetCanControl(bool control) { canControl = control; }
     void clearInput();
     const VehicleInput& lastInput() const { return applied_; }
     float steerAngle() const { return steerAngle_; }

@@ -14,7 +14,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GamePlayUIManager.h"
+#include "game/core/LevelResults.h"
 #include "game/core/SoundManager.h"
+#include "game/course/VehicleHitLevelFail.h"
 #include "game/storage/PrefKeys.h"
 
 namespace game {
@@ -50,7 +52,8 @@ void GamePlayManager::describe(engine::ClassBuilder<GamePlayManager>& c) {
     c.field("levelCompleteSound", &GamePlayManager::levelCompleteSound, "Win jingle");
     c.field("levelFailSound", &GamePlayManager::levelFailSound, "Loss jingle");
     c.field("bgMusic", &GamePlayManager::bgMusic, "Music of levels 2 to 10");
-    c.field("levelTime", &GamePlayManager::levelTime, "Countdown start per level, seconds");
+    c.field("levelTime", &GamePlayManager::levelTime, "Countdown start per level, seconds")
+        .range(1, 86400);
     c.field("fadingImage", &GamePlayManager::fadingImage, "Fades hidden after the level-1 intro");
     c.field("timer", &GamePlayManager::timer, "Seconds left on the clock");
     c.method("LevelFail", &GamePlayManager::LevelFail, "End the level as lost");
@@ -63,6 +66,7 @@ void GamePlayManager::describe(engine::ClassBuilder<GamePlayManager>& c) {
 
 void GamePlayManager::ResetForNewRun() {
     onceRevived = false;
+    LevelResults::Clear();
 }
 
 std::string GamePlayManager::ClockText(float seconds) {
@@ -145,6 +149,8 @@ engine::Routine GamePlayManager::DisableGameStartCutScene() {
 
 void GamePlayManager::update() {
     timer -= engine::gameTime().deltaTime();
+    if (!gameEnd)
+        timeUsed_ += engine::gameTime().deltaTime();
     if (gpuic && gpuic->timeText)
         gpuic->timeText->text = ClockText(timer);
     if (timer > 0.f || gameEnd)
@@ -188,6 +194,7 @@ void GamePlayManager::LevelComplete() {
     if (SoundManager* sound = SoundManager::Instance.get())
         sound->PlayLevelEndSound(levelCompleteSound);
     unlockNextLevel();
+    recordResult(true);
     GameConstants::LevelComplete(true);
     cancelInvoke("LevelCompleteAnalytics");
     invoke("LevelCompleteAnalytics", 0.2f);
@@ -202,9 +209,22 @@ void GamePlayManager::LevelFail() {
     StopAllAudio();
     if (SoundManager* sound = SoundManager::Instance.get())
         sound->PlayLevelEndSound(levelFailSound);
+    recordResult(false);
     GameConstants::LevelFailed(true);
     cancelInvoke("LevelFailAnalytics");
     invoke("LevelFailAnalytics", 0.2f);
+}
+
+// The gauge is the player's vehicle's, the first one in play.
+void GamePlayManager::recordResult(bool won) {
+    if (resultRecorded_)
+        return;
+    resultRecorded_ = true;
+    float fuel = -1.f;
+    auto* hazards = engine::scenes().findFirst<VehicleHitLevelFail>();
+    if (hazards && hazards->fuelGuage)
+        fuel = hazards->fuelGuage->fillAmount();
+    LevelResults::Record({level_, won, timeUsed_, fuel});
 }
 
 bool GamePlayManager::unlockNextLevel() {

@@ -68,10 +68,14 @@ class GamePlayManager : public engine::Component {
     void hideControls();
     // Winning the highest open level opens the next one, never beyond 10; true when it did.
     bool unlockNextLevel();
+    // Once a level: how it ended, for the demo's table.
+    void recordResult(bool won);
 
     int level_ = 0;
     engine::Ref<engine::Camera> mainCamera;
     bool gameEnd = false;
+    bool resultRecorded_ = false;
+    float timeUsed_ = 0.f;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ namespace {
 std::string checkGameplayMode(const nlohmann::json& c, engine::ScenarioRunner::Context&) {
     if (!c["gameplayModeID"].is_number_integer())
         return "\"gameplayModeID\" takes 0, 1 or 2";
-    const int expected = c["gameplayModeID"].get<int>();
+    const int expected = static_cast<int>(engine::wholeNumber(c["gameplayModeID"]));
     return GameConstants::gameplayModeID == expected
                ? ""
                : fmt::format("gameplayModeID is {}, expected {}", GameConstants::gameplayModeID,

@@ -8,7 +8,7 @@ void Loading::describe(engine::ClassBuilder<Loading>& c) {
     c.doc("Loading panel: loads Gameplay with a progress bar and a spinner.");
     c.field("loadFillImage", &Loading::loadFillImage, "The progress bar (fill 0..1)");
     c.field("loadingCircle", &Loading::loadingCircle, "The spinner, turned every frame");
-    c.method("LoadScene", &Loading::LoadScene, "Load any scene the same way");
+    c.method("LoadScene", &Loading::LoadScene, "Load any scene the same way").takesSceneName();
 }
 
 void Loading::start() {

@@ -49,8 +49,28 @@ GameTest::~GameTest() {
 
 void GameTest::writeAsset(const std::string& relativePath, const std::string& text) {
     const auto file = assetDir_ / relativePath;
+    detachSharedFolders(file.lexically_relative(assetDir_).parent_path());
     std::filesystem::create_directories(file.parent_path());
+    if (std::filesystem::is_symlink(file))
+        std::filesystem::remove(file);
     std::ofstream(file) << text;
+}
+
+// The game's folders are linked in whole; a test that writes a file of its own into one gets
+// private folders of links on the way instead, so it never writes into the game's assets or races
+// another test writing the same name.
+void GameTest::detachSharedFolders(const std::filesystem::path& relativeFolder) {
+    auto folder = assetDir_;
+    for (const auto& part : relativeFolder) {
+        folder /= part;
+        if (!std::filesystem::is_symlink(folder))
+            continue;
+        const auto real = std::filesystem::read_symlink(folder);
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
 }
 
 void GameTest::loadScene(const std::string& name, const std::string& json) {

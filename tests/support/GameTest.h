@@ -41,6 +41,8 @@ class GameTest : public ::testing::Test {
     }
 
   private:
+    void detachSharedFolders(const std::filesystem::path& relativeFolder);
+
     std::filesystem::path assetDir_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -143,6 +143,23 @@ TEST_F(Anim, TriggersAndBoolsSwitchStatesAndClipEventsCallMethodsByName) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A person's clips play on its model, a child of the person: the person hears the clip's calls,
+// and the model's own component, when it has one, comes first.
+TEST_F(Anim, AClipEventGoesToTheNearestObjectUpTheTreeThatHasTheMethod) {
+    auto pick = clip(R"({ "length": 1, "events": [ { "time": 0.5, "method": "PickCement" } ] })");
+    auto& person = scenes().createObject("Worker");
+    auto* worker = person.addComponent<Worker>();
+    auto& model = scenes().createObject("Model");
+    model.setParent(&person);
+    pick->fireEvents(model, 0.f, 0.6f);
+    EXPECT_EQ(worker->picks, 1);
+
+    auto* own = model.addComponent<Worker>();
+    pick->fireEvents(model, 0.f, 0.6f);
+    EXPECT_EQ(own->picks, 1);
+    EXPECT_EQ(worker->picks, 1);
+}
+
 // A walker's animator: its speed picks the state, the walk keeps pace with the feet, and each
 // change blends over a fifth of a second instead of snapping the legs.
 TEST_F(Anim, AFloatParameterSwitchesStatesThatBlendInAndKeepPace) {
@@ -316,4 +333,30 @@ TEST_F(Anim, TimelineReportsItsDurationActivatesObjectsAndStopsAtTheEnd) {
         nullptr, error);
     ASSERT_TRUE(open);
     EXPECT_DOUBLE_EQ(open->duration, 3.25);
+}
+
+// A blast's cut-scene takes away the rocks beside it and leaves the rubble: "../" paths go up.
+TEST_F(Anim, TimelineTargetsCanBeSiblingsOfItsObject) {
+    auto& site = scenes().createObject("Blast Site");
+    auto& rocks = scenes().createObject("Rocks", &site);
+    auto& rubble = scenes().createObject("Rubble", &site);
+    auto& blast = scenes().createObject("Blast", &site);
+    rubble.setActive(false);
+    std::string error;
+    auto timeline = Timeline::fromJson(parse(R"({ "duration": 10, "tracks": [
+            { "type": "activation", "target": "../Rocks", "start": 0, "end": 2 },
+            { "type": "activation", "target": "../Rubble", "start": 2, "end": 100 },
+            { "type": "activation", "target": "../../Nowhere", "start": 0, "end": 100 } ] })"),
+                                       nullptr, error);
+    ASSERT_TRUE(timeline) << error;
+    auto* player = blast.addComponent<TimelinePlayer>();
+    player->timeline = timeline;
+    player->play();
+    player->step(1.9);
+    EXPECT_TRUE(rocks.activeSelf());
+    EXPECT_FALSE(rubble.activeSelf());
+    player->step(9.0);
+    EXPECT_FALSE(rocks.activeSelf());
+    EXPECT_TRUE(rubble.activeSelf()) << "stays once the cut-scene is over";
+    EXPECT_FALSE(player->playing());
 }

@@ -229,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "layers[0].notes.sequence[1] \"H4\" is not a note"},
         BadSound{R"({ "length": 1, "layers": [ { "wave": "saw",
                       "notes": { "bpm": 90, "sequence": ["A4:0"] } } ] })",
-                 "holds for no steps"}));
+                 "holds for no steps"},
+        // Found by fuzzing: notes without a sequence were looked up before they were checked.
+        BadSound{R"({ "length": 1, "layers": [ { "wave": "saw", "notes": { "bpm": 90 } } ] })",
+                 "layers[0].notes.sequence must be a list of notes"}));
 
 // A broken sound file stops the scene that uses it, and the log says which file and why.
 class SoundFiles : public testing_support::GameTest {};

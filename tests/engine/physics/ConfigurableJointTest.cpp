@@ -118,7 +118,7 @@ TEST_F(JointTest, AJointGoesCleanlyHoweverItIsRemoved) {
         bool loadDrops;
     } cases[] = {
         {"joint destroyed",
-         [this](SceneObject&, SceneObject& load, MidStep&) {
+         [](SceneObject&, SceneObject& load, MidStep&) {
              scenes().destroy(*load.getComponent<ConfigurableJoint>());
          },
          true},
@@ -128,29 +128,29 @@ TEST_F(JointTest, AJointGoesCleanlyHoweverItIsRemoved) {
          },
          true},
         {"connected body destroyed",
-         [this](SceneObject& hook, SceneObject&, MidStep&) {
+         [](SceneObject& hook, SceneObject&, MidStep&) {
              scenes().destroy(*hook.getComponent<RigidBody>());
          },
          true},
         {"connected object destroyed",
-         [this](SceneObject& hook, SceneObject&, MidStep&) { scenes().destroy(hook); }, true},
+         [](SceneObject& hook, SceneObject&, MidStep&) { scenes().destroy(hook); }, true},
         {"own body destroyed",
-         [this](SceneObject&, SceneObject& load, MidStep&) {
+         [](SceneObject&, SceneObject& load, MidStep&) {
              scenes().destroy(*load.getComponent<RigidBody>());
          },
          false},
         {"load deactivated",
          [](SceneObject&, SceneObject& load, MidStep&) { load.setActive(false); }, false},
         {"destroyed in the middle of a step",
-         [this](SceneObject&, SceneObject& load, MidStep& code) {
-             code.onStep = [this, &load] {
+         [](SceneObject&, SceneObject& load, MidStep& code) {
+             code.onStep = [&load] {
                  scenes().destroy(*load.getComponent<ConfigurableJoint>());
              };
          },
          true},
         {"both bodies and the joint destroyed in one step",
-         [this](SceneObject& hook, SceneObject& load, MidStep& code) {
-             code.onStep = [this, &hook, &load] {
+         [](SceneObject& hook, SceneObject& load, MidStep& code) {
+             code.onStep = [&hook, &load] {
                  scenes().destroy(*hook.getComponent<RigidBody>());
                  scenes().destroy(*load.getComponent<ConfigurableJoint>());
                  scenes().destroy(*load.getComponent<RigidBody>());
@@ -159,7 +159,7 @@ TEST_F(JointTest, AJointGoesCleanlyHoweverItIsRemoved) {
          false},
         {"destroyed from a collision",
          [this](SceneObject&, SceneObject& load, MidStep& code) {
-             code.onHit = [this, &load] {
+             code.onHit = [&load] {
                  scenes().destroy(*load.getComponent<ConfigurableJoint>());
              };
              body("Stone", {0.4f, 6, 0}, {0.3f, 0.3f, 0.3f}, 5.f);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -326,6 +327,88 @@ std::string inChildWithFileSizeLimit(const std::function<std::string()>& check) 
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         problem += " (the child failed)";
     return problem;
+}
+
+// Every file in the folder with its bytes, to show that nothing on disk was touched.
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder))
+        contents[entry.path().filename().string()] = readFile(entry.path());
+    return contents;
+}
+
+// Runs the check in a child process that cannot write to `folder`: its permission bits say so,
+// and a child of root gives up root first, since root would write anyway.
+std::string inChildThatCannotWrite(const fs::path& folder,
+                                   const std::function<std::string()>& check) {
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const std::string problem = check();
+        if (!problem.empty())
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        ::_exit(problem.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "the check failed in the child";
+}
+
+TEST_F(SqlitePreferenceStoreTest, AReadOnlyFolderIsPlayedFromAsItIsAndLeftUntouched) {
+    {
+        SqlitePreferenceStore store(dir.path());
+        store.setInt("LevelOpened", 6);
+        store.setString("LastDateTime", "2026-12-23T10:00:00");
+    }
+    // The folder must be readable by the child that gave up root.
+    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    fs::permissions(file(), fs::perms::others_read, fs::perm_options::add);
+    const auto before = folderContents(dir.path());
+    const std::string problem = inChildThatCannotWrite(dir.path(), [&]() -> std::string {
+        SqlitePreferenceStore store(dir.path());
+        if (store.getInt("LevelOpened") != 6 || store.getString("LastDateTime").empty())
+            return "the progress on disk was not read";
+        if (!store.cannotSave())
+            return "a read-only store says it saves";
+        store.setInt("LevelOpened", 7);
+        store.retryWrites();
+        if (store.getInt("LevelOpened") != 7)
+            return "the new value was not kept for the run";
+        return store.cannotSave() ? "" : "the write is said to be saved";
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(folderContents(dir.path()), before) << "a read-only folder was written to";
+}
+
+TEST_F(SqlitePreferenceStoreTest, WritesThatFailedAreSavedOnceTheDiskTakesThem) {
+    const std::string problem = inChildWithFileSizeLimit([&]() -> std::string {
+        SqlitePreferenceStore store(dir.path());
+        store.setInt("LevelOpened", 2);
+        rlimit full{1 << 20, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0)
+            return "no file-size limit";
+        store.setString("LastDateTime", std::string(4 << 20, 'x'));
+        store.setInt("LevelOpened", 3);
+        if (!store.cannotSave())
+            return "the store says it saved what the full disk refused";
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        store.retryWrites();
+        return store.cannotSave() ? "the writes were not tried again" : "";
+    });
+    EXPECT_EQ(problem, "");
+    SqlitePreferenceStore store(dir.path());
+    EXPECT_EQ(store.getInt("LevelOpened"), 3);
+    EXPECT_EQ(store.getString("LastDateTime").size(), std::size_t{4 << 20});
+    EXPECT_FALSE(store.cannotSave());
 }
 
 TEST_F(SqlitePreferenceStoreTest, FailedWriteIsLoggedAndKeptForTheRun) {

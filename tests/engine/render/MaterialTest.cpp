@@ -83,6 +83,9 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
     std::ofstream(dir / "materials" / "notexture.json") << R"({ "texture": "textures/missing" })";
     std::ofstream(dir / "textures" / "odd.json") << R"({ "kind": "marble" })";
     std::ofstream(dir / "textures" / "typo.json") << R"({ "kind": "noise", "size": "big" })";
+    // Found by fuzzing: a short tiling was read past its end, a huge seed cast to an int.
+    std::ofstream(dir / "materials" / "short.json") << R"({ "tiling": [1] })";
+    std::ofstream(dir / "textures" / "seed.json") << R"({ "kind": "dirt", "seed": 3.3e51 })";
     Engine engine(Engine::Options{dir});
     registerEngineComponents();
     struct Case {
@@ -91,7 +94,9 @@ TEST(Material, BadFilesAreReportedWithTheFileAndTheProblem) {
     } cases[] = {{"materials/broken", "\"color\" is not a colour"},
                  {"materials/notexture", "missing"},
                  {"textures/odd", "unknown texture kind \"marble\""},
-                 {"textures/typo", "wrong type"}};
+                 {"textures/typo", "\"size\" must be a whole number"},
+                 {"materials/short", "\"tiling\" must be [u, v]"},
+                 {"textures/seed", "\"seed\" must be a whole number"}};
     for (const auto& c : cases) {
         std::string error;
         const bool loaded = std::string(c.path).starts_with("textures")

@@ -39,6 +39,14 @@ TEST_F(ApplicationTest, OnlyHttpsAddressesAreOpenedAndEveryRefusalIsLogged) {
         {"javascript:alert(1)", false},
         {"HTTPS//missing-colon", false},
         {"", false},
+        {"https:/../../../etc/passwd", false},
+        {"https://", false},
+        {"https://user@evil.example.com/", false},
+        {"https://play.example.com:8443/a%20b#top", true},
+        {"https://play.example.com/a b", false},
+        {"https://play.example.com/a%zz", false},
+        {"https://-bad-.example.com/", false},
+        {"https://play..example.com/", false},
     };
     for (auto [url, opened] : cases) {
         SCOPED_TRACE(url);

@@ -169,6 +169,36 @@ TEST_F(ScenarioRunnerTest, AScenarioCanPlayAnotherFile) {
     EXPECT_NE(runner.failure().find("stands instead of"), std::string::npos) << runner.failure();
 }
 
+// All ten levels in a row and each level's own playthrough share their steps through "include".
+TEST_F(ScenarioRunnerTest, AnIncludedFilePlaysItsStepsInTheSameRun) {
+    writeAsset("parts/count.json", R"({ "description": "two frames and a look",
+        "steps": [ { "frames": 2 }, { "expect": { "text": "Canvas/Count", "equals": "0" } } ] })");
+    EXPECT_EQ(run(R"([ { "include": "parts/count.json" }, { "include": "parts/count.json" } ])"),
+              "");
+
+    writeAsset("parts/wrong.json", R"({ "steps": [ { "frames": 1 },
+        { "expect": { "text": "Canvas/Count", "equals": "9" } } ] })");
+    const std::string wrong = run(R"([ { "include": "parts/wrong.json" } ])");
+    EXPECT_NE(wrong.find("wrong.json step 2"), std::string::npos) << wrong;
+
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"parts/self.json", R"({ "steps": [ { "include": "self.json" } ] })", "deeper than 8"},
+        {"parts/scene.json", R"({ "scene": "Probe", "steps": [] })", "unknown key \"scene\""},
+        {"parts/none.json", R"({ "description": "nothing" })", "needs its \"steps\""},
+    };
+    for (const Case& c : cases) {
+        writeAsset(c.file, c.text);
+        const std::string failure = run(std::string(R"([ { "include": ")") + c.file + "\" } ]");
+        EXPECT_NE(failure.find(c.says), std::string::npos) << c.file << ": " << failure;
+    }
+    const std::string missing = run(R"([ { "include": "parts/absent.json" } ])");
+    EXPECT_NE(missing.find("absent.json"), std::string::npos) << missing;
+}
+
 TEST_F(ScenarioRunnerTest, ABrokenScenarioFileIsReportedWithItsName) {
     const auto file = assetDir() / "broken.json";
     std::ofstream(file) << R"({ "scene": "Probe", "steps": [ )";

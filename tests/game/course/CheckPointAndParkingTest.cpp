@@ -18,9 +18,11 @@ constexpr const char* kCourse = R"({
     {"name": "Events", "components": [{"type": "EventManager"}]},
     {"name": "Route", "children": [
       {"name": "CP1", "position": [0, 0, 10], "components": [
-        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "CheckPoint"}]},
+        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "CheckPoint"},
+        {"type": "PointerTarget", "pointer": "Route Pointer"}]},
       {"name": "CP2", "active": false, "position": [0, 0, 20], "components": [
-        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "CheckPoint"}]},
+        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "CheckPoint"},
+        {"type": "PointerTarget", "pointer": "Route Pointer"}]},
       {"name": "CP3", "active": false, "position": [0, 0, 30], "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "CheckPoint"}]}
     ]},
@@ -30,6 +32,7 @@ constexpr const char* kCourse = R"({
         {"type": "PointerTarget", "pointer": "Pointer"}]}
     ]},
     {"name": "Pointer", "active": false, "components": [{"type": "TargetLookAt"}]},
+    {"name": "Route Pointer", "active": false, "components": [{"type": "TargetLookAt"}]},
     {"name": "Next", "active": false},
     {"name": "Spot", "position": [-50, 0, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
@@ -102,6 +105,16 @@ TEST_F(CourseTest, ThePointerShowsAndFacesItsTargetWhileTheTargetIsActive) {
     find("Single/Only").setActive(false);
     EXPECT_FALSE(find("Pointer").activeSelf());
     EXPECT_EQ(component<TargetLookAt>("Pointer").target.get(), nullptr);
+}
+
+TEST_F(CourseTest, AlongARouteThePointerMovesOnToTheNextCheckpoint) {
+    EXPECT_EQ(component<TargetLookAt>("Route Pointer").target.get(), &find("Route/CP1"));
+    driveTo({0, 0, 10});
+    EXPECT_TRUE(find("Route Pointer").activeSelf()) << "the reached checkpoint took the pointer";
+    EXPECT_EQ(component<TargetLookAt>("Route Pointer").target.get(), &find("Route/CP2"));
+    driveTo({0, 0, 20});
+    EXPECT_FALSE(find("Route Pointer").activeSelf()) << "the third checkpoint points nowhere";
+    EXPECT_EQ(component<TargetLookAt>("Route Pointer").target.get(), nullptr);
 }
 
 TEST_F(CourseTest, AParkingSpotWithoutStoppingStillOpensTheNextObjectiveAndFiresOnce) {
