@@ -37,16 +37,38 @@ void Pickable::describe(engine::ClassBuilder<Pickable>& c) {
     c.field("onPlaced", &Pickable::onPlaced, "Pipes: run when a pipe is laid and more remain");
     c.field("onComplete", &Pickable::onComplete,
             "Run instead of completing the level when the task is done; empty: complete");
+    c.field("hopper", &Pickable::hopper,
+            "Sand: a hopper's volume to carry the sand to; empty: scooped sand is gone at once");
+    c.field("loads", &Pickable::loads,
+            "Sand to a hopper: the group whose next items fall in, one per piece carried");
+    c.field("capacity", &Pickable::capacity, "Sand to a hopper: pieces the grab closes on");
+    c.field("carrying", &Pickable::carrying, "Sand to a hopper: shown while the grab holds sand");
+    c.field("onLoaded", &Pickable::onLoaded, "Sand to a hopper: run when the grab is full");
+    c.field("onEmptied", &Pickable::onEmptied,
+            "Sand to a hopper: run when the grab is emptied and sand is left to scoop");
+    c.field("onHeapGone", &Pickable::onHeapGone,
+            "Sand to a hopper: run at the heap's end, in place of completing the level");
+    c.field("carried", &Pickable::carried, "Sand to a hopper: pieces in the grab now");
 }
 
 void Pickable::onTriggerEnter(engine::Collider& other) {
     engine::SceneObject& entering = other.object();
+    if (isHopper(entering)) {
+        emptyIntoHopper();
+        return;
+    }
     if (!entering.compareTag(pickableObjectTag))
         return;
-    if (sandMode())
-        scoop(entering);
-    else
+    if (!sandMode())
         handlePipe(entering);
+    else if (hopper)
+        takeIntoGrab(entering);
+    else
+        scoop(entering);
+}
+
+bool Pickable::isHopper(const engine::SceneObject& entering) const {
+    return sandMode() && hopper && hopper.get() == &entering;
 }
 
 void Pickable::scoop(engine::SceneObject& piece) {
@@ -73,8 +95,59 @@ void Pickable::showScoop(const engine::SceneObject& piece) {
 }
 
 void Pickable::heapUsedUp(engine::SceneObject& heap) {
-    completeLevel();
+    if (hopper)
+        heapGone_ = true;
+    else
+        completeLevel();
     engine::scenes().destroy(heap);
+}
+
+// One grabful at a time: a full grab leaves the rest of the heap alone, and the sand it let go
+// into the hopper (an item of `loads`, tagged as sand too) is never scooped back.
+void Pickable::takeIntoGrab(engine::SceneObject& piece) {
+    if (carried >= capacity || (loads && piece.parent() == loads.get()))
+        return;
+    scoop(piece);
+    ++carried;
+    showCarrying(true);
+    if (heapGone_)
+        onHeapGone.invoke();
+    else if (carried >= capacity)
+        onLoaded.invoke();
+}
+
+void Pickable::emptyIntoHopper() {
+    if (carried <= 0)
+        return;
+    letGo(carried);
+    carried = 0;
+    showCarrying(false);
+    if (!heapGone_)
+        onEmptied.invoke();
+}
+
+// The sand falls from where it showed in the jaws, the pieces side by side across the grab.
+void Pickable::letGo(int pieces) {
+    if (!loads)
+        return;
+    const engine::SceneObject* jaws = carrying.empty() ? nullptr : carrying.front().get();
+    const glm::vec3 from = jaws ? jaws->transform().position() : transform().position();
+    const glm::vec3 across = transform().rotation() * glm::vec3(1.f, 0.f, 0.f);
+    int placed = 0;
+    for (std::size_t i = 0; i < loads->childCount() && placed < pieces; ++i) {
+        engine::SceneObject* item = loads->child(i);
+        if (item->activeSelf() || item->destroyQueued())
+            continue;
+        const float offset = (static_cast<float>(placed) - 0.5f * (pieces - 1)) * kDropSpacing;
+        item->transform().setPosition(from + across * offset);
+        item->setActive(true);
+        ++placed;
+    }
+}
+
+void Pickable::showCarrying(bool shown) {
+    for (const auto& shownWhileCarrying : carrying)
+        engine::setActive(shownWhileCarrying, shown);
 }
 
 // Placing wins over picking: a carried pipe touching its placeholder goes in. Anything else —

@@ -251,6 +251,114 @@ TEST_F(TalkingHookTest, AHeapUsedUpHandsTheEndToItsShot) {
     EXPECT_EQ(ear.heard, 0);
 }
 
+// A grab that feeds a hopper, its jaws below it; a heap of five pieces (two side by side), the
+// hopper's volume away from the heap, and the hopper's group of five loads, all off. The calls
+// switch flags: "Loaded" on a full grab, "Emptied" once it is emptied, "Gone" at the heap's end
+// (which also clears "Emptied", so a later emptying that ran the call again would show).
+constexpr const char* kHopperYard = R"({ "objects": [
+    { "name": "Events", "components": [ { "type": "EventManager" } ] },
+    { "name": "Flags", "children": [
+        { "name": "Loaded", "active": false }, { "name": "Emptied", "active": false }, { "name": "Gone", "active": false },
+        { "name": "On Loaded", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false,
+            "enableObjects": [ "Flags/Loaded" ], "disableObjects": [ "Flags/Emptied" ] } ] },
+        { "name": "On Emptied", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false,
+            "enableObjects": [ "Flags/Emptied" ], "disableObjects": [ "Flags/Loaded" ] } ] },
+        { "name": "On Gone", "components": [ { "type": "EnableDisableObjects", "playOnAwake": false,
+            "enableObjects": [ "Flags/Gone" ], "disableObjects": [ "Flags/Emptied" ] } ] } ] },
+    { "name": "Grab", "position": [0, 50, 0], "components": [
+        { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+        { "type": "Pickable", "hopper": "Hopper", "loads": "Loads", "capacity": 2, "carrying": [ "Grab/Jaws" ],
+          "onLoaded": [ { "target": "Flags/On Loaded", "component": "EnableDisableObjects", "method": "HandleObjects" } ],
+          "onEmptied": [ { "target": "Flags/On Emptied", "component": "EnableDisableObjects", "method": "HandleObjects" } ],
+          "onHeapGone": [ { "target": "Flags/On Gone", "component": "EnableDisableObjects", "method": "HandleObjects" } ] } ],
+      "children": [ { "name": "Jaws", "active": false, "position": [0, -0.4, 0] } ] },
+    { "name": "Heap", "children": [
+        { "name": "Piece 1", "tag": "Sand", "position": [0, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 2", "tag": "Sand", "position": [0.4, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 3", "tag": "Sand", "position": [6, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 4", "tag": "Sand", "position": [9, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Piece 5", "tag": "Sand", "position": [12, 0, 0], "components": [ { "type": "BoxCollider" } ] } ] },
+    { "name": "Hopper", "position": [0, 0, 30], "components": [ { "type": "BoxCollider", "isTrigger": true } ] },
+    { "name": "Loads", "children": [
+        { "name": "Load 1", "tag": "Sand", "active": false, "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] } ] },
+        { "name": "Load 2", "tag": "Sand", "active": false, "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] } ] },
+        { "name": "Load 3", "tag": "Sand", "active": false, "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] } ] },
+        { "name": "Load 4", "tag": "Sand", "active": false, "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] } ] },
+        { "name": "Load 5", "tag": "Sand", "active": false, "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] } ] } ] }
+  ] })";
+
+class PickableHopperTest : public testing_support::GameTest {
+  protected:
+    void SetUp() override {
+        loadScene("HopperYard", kHopperYard);
+        runFrames(1);
+    }
+    // Down into a place and held there a moment, as a crane lowers its grab.
+    void lowerInto(glm::vec3 at) {
+        find("Grab").transform().setPosition(at);
+        runFrames(3);
+    }
+    void dip(glm::vec3 at) {
+        lowerInto(at);
+        find("Grab").transform().setPosition(at + glm::vec3(0, 50, 0));
+        runFrames(3);
+    }
+    void dipOnto(const std::string& target) { dip(find(target).transform().position()); }
+    Pickable& grab() { return component<Pickable>("Grab"); }
+    bool shown(const std::string& path) { return find(path).activeSelf(); }
+    int loadsOut() {
+        int out = 0;
+        for (int i = 1; i <= 5; ++i)
+            out += shown("Loads/Load " + std::to_string(i)) ? 1 : 0;
+        return out;
+    }
+
+    testing_support::CompletionEar ear;
+};
+
+TEST_F(PickableHopperTest, TheGrabCarriesAGrabfulAtATimeIntoTheHopper) {
+    dipOnto("Hopper");
+    EXPECT_EQ(loadsOut(), 0) << "an empty grab lets nothing go";
+    EXPECT_FALSE(shown("Flags/Emptied"));
+
+    dip({0.2f, 0, 0});
+    EXPECT_EQ(grab().carried, 2) << "two pieces in one bite";
+    EXPECT_TRUE(shown("Grab/Jaws"));
+    EXPECT_TRUE(shown("Flags/Loaded"));
+    dipOnto("Heap/Piece 3");
+    EXPECT_EQ(grab().carried, 2) << "a full grab leaves the heap alone";
+    EXPECT_EQ(find("Heap").childCount(), 3u);
+
+    lowerInto(find("Hopper").transform().position());
+    EXPECT_EQ(grab().carried, 0);
+    EXPECT_EQ(loadsOut(), 2);
+    const glm::vec3 jaws = find("Grab/Jaws").transform().position();
+    EXPECT_NEAR(find("Loads/Load 1").transform().position().x,
+                jaws.x - 0.5f * Pickable::kDropSpacing, 1e-4f);
+    EXPECT_NEAR(find("Loads/Load 2").transform().position().y, jaws.y, 1e-4f);
+    EXPECT_FALSE(shown("Grab/Jaws"));
+    EXPECT_TRUE(shown("Flags/Emptied"));
+    EXPECT_FALSE(shown("Flags/Loaded"));
+    runFrames(3);
+    EXPECT_EQ(grab().carried, 0) << "the sand let go inside the grab is not scooped back";
+    find("Grab").transform().setPosition({0, 50, 0});
+    runFrames(3);
+
+    dipOnto("Heap/Piece 3");
+    EXPECT_EQ(grab().carried, 1);
+    EXPECT_FALSE(shown("Flags/Loaded")) << "not full yet";
+    dipOnto("Heap/Piece 4");
+    EXPECT_EQ(engine().scenes().find("Heap"), nullptr) << "two left: the heap is used up";
+    EXPECT_TRUE(shown("Flags/Gone"));
+    EXPECT_EQ(ear.heard, 0) << "the hopper's machine finishes the task";
+
+    dipOnto("Hopper");
+    EXPECT_EQ(loadsOut(), 4) << "one load a piece scooped, the fifth left in the group";
+    EXPECT_FALSE(shown("Flags/Emptied")) << "nothing left to go back for";
+    EXPECT_EQ(ear.heard, 0);
+}
+
 TEST(PickableMaterial, SetupMaterialWithBlendModeMakesAPlaceholderSolid) {
     engine::Material m;
     m.color = {0.2f, 0.9f, 0.3f, 0.4f};
