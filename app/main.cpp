@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
         std::printf(
             "%s",
             cmd->headless
-                ? "The headless player plays its demo: level 1 from a first start.\n"
-                : "No display: the headless player plays its demo, level 1 from a first start.\n");
+                ? "The headless player plays its demo: the ten levels from a first start.\n"
+                : "No display: the headless player plays its demo, the ten levels from a first start.\n");
         cmd->scenario = cmd->assetDir / "demo" / "demo.json";
     }
     if (headless || cmd->scenario)
