@@ -12,6 +12,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
 #include "engine/services/LocalClock.h"
 #include "engine/testing/AutopilotStep.h"
 #include "engine/testing/MonkeyStep.h"
@@ -337,6 +338,20 @@ std::string checkInactive(const Json& c, ScenarioRunner::Context& ctx) {
     return o->activeInHierarchy() ? fmt::format("\"{}\" is active", path) : "";
 }
 
+// "drawing": the camera that draws this frame is the one on this object: what the player sees,
+// when a cut-scene camera draws over the chase camera without switching it off.
+std::string checkDrawing(const Json& c, ScenarioRunner::Context& ctx) {
+    const std::string path = str(c["drawing"]);
+    SceneObject* o = ctx.find(path);
+    if (!o)
+        return missing(path);
+    const Camera* drawing = Camera::drawing();
+    if (drawing && &drawing->object() == o)
+        return {};
+    return fmt::format("the camera drawing is {}, not \"{}\"",
+                       drawing ? fmt::format("\"{}\"", drawing->object().path()) : "none", path);
+}
+
 std::string checkExists(const Json& c, ScenarioRunner::Context& ctx) {
     const std::string path = str(c["exists"]);
     return ctx.find(path) ? "" : missing(path);
@@ -633,6 +648,7 @@ bool registerBuiltIns() {
     ScenarioRunner::registerStep("setPref", stepSetPref);
     ScenarioRunner::registerCheck("active", checkActive);
     ScenarioRunner::registerCheck("inactive", checkInactive);
+    ScenarioRunner::registerCheck("drawing", checkDrawing);
     ScenarioRunner::registerCheck("exists", checkExists);
     ScenarioRunner::registerCheck("absent", checkAbsent);
     ScenarioRunner::registerCheck("text", checkText);
