@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build, play and test. Safe to run again:
-# it only asks apt for what is missing.
+# it only asks apt for what is missing. clang comes with its sanitizer runtimes (libclang-rt), which
+# a new machine does not get with it when recommended packages are left out.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core glslang-tools
-  clang libfuzzer-14-dev sqlite3
+  clang libclang-rt-14-dev libfuzzer-14-dev sqlite3
 )
 
 missing=()
