@@ -337,6 +337,9 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     return contents;
 }
 
+constexpr int kFolderOutOfReach = 4;
+constexpr const char* kOutOfReach = "out of reach";
+
 // Runs the check in a child process that cannot write to `folder`: its permission bits say so,
 // and a child of root gives up root first, since root would write anyway.
 std::string inChildThatCannotWrite(const fs::path& folder,
@@ -350,6 +353,9 @@ std::string inChildThatCannotWrite(const fs::path& folder,
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
+        // A root folder that only root may search (a bare build root) leaves nothing to check.
+        if (::access(folder.c_str(), R_OK | X_OK) != 0)
+            ::_exit(kFolderOutOfReach);
         const std::string problem = check();
         if (!problem.empty())
             std::fprintf(stderr, "%s\n", problem.c_str());
@@ -358,6 +364,8 @@ std::string inChildThatCannotWrite(const fs::path& folder,
     int status = 0;
     ::waitpid(child, &status, 0);
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kFolderOutOfReach)
+        return kOutOfReach;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "the check failed in the child";
 }
 
@@ -384,6 +392,8 @@ TEST_F(SqlitePreferenceStoreTest, AReadOnlyFolderIsPlayedFromAsItIsAndLeftUntouc
             return "the new value was not kept for the run";
         return store.cannotSave() ? "" : "the write is said to be saved";
     });
+    if (problem == kOutOfReach)
+        GTEST_SKIP() << "an unprivileged user cannot search the folders above " << dir.path();
     EXPECT_EQ(problem, "");
     EXPECT_EQ(folderContents(dir.path()), before) << "a read-only folder was written to";
 }
