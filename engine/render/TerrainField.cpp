@@ -8,7 +8,11 @@ TerrainField::TerrainField(Layout layout, Heights heights, Weights weights,
                            std::shared_ptr<Material> material)
     : layout_(layout), heights_(std::move(heights)), weights_(std::move(weights)) {
     layout_.blockCells = std::max(1, layout_.blockCells);
-    const glm::ivec2 cells = glm::max(layout_.points - 1, glm::ivec2(1));
+    layout_.step = std::max(1, layout_.step);
+    layout_.points = glm::max(layout_.points, glm::ivec2(1));
+    // Every step-th point, and the last one even where the step does not divide the grid.
+    drawn_ = (layout_.points - 1 + layout_.step - 1) / layout_.step + 1;
+    const glm::ivec2 cells = glm::max(drawn_ - 1, glm::ivec2(1));
     blockGrid_ = (cells + layout_.blockCells - 1) / layout_.blockCells;
     for (int bz = 0; bz < blockGrid_.y; ++bz) {
         for (int bx = 0; bx < blockGrid_.x; ++bx) {
@@ -19,13 +23,38 @@ TerrainField::TerrainField(Layout layout, Heights heights, Weights weights,
     }
 }
 
-float TerrainField::heightAt(int x, int z) const {
-    x = std::clamp(x, 0, layout_.points.x - 1);
-    z = std::clamp(z, 0, layout_.points.y - 1);
-    return heights_(x, z);
+// The height-map point under a drawn point.
+int TerrainField::sourceX(int x) const {
+    return std::min(std::clamp(x, 0, drawn_.x - 1) * layout_.step, layout_.points.x - 1);
 }
 
-// Heights from `from` to `to` (inclusive) with a ring of neighbours, each looked up once.
+int TerrainField::sourceZ(int z) const {
+    return std::min(std::clamp(z, 0, drawn_.y - 1) * layout_.step, layout_.points.y - 1);
+}
+
+float TerrainField::heightAt(int x, int z) const {
+    return heights_(sourceX(x), sourceZ(z));
+}
+
+// The paint round a drawn point: the mean over the points it stands for, so a stripe of paint
+// narrower than a drawn cell still tints it instead of vanishing between drawn points.
+glm::vec4 TerrainField::weightAt(int x, int z) const {
+    if (!weights_)
+        return {1, 0, 0, 0};
+    const int reach = layout_.step / 2;
+    const glm::ivec2 centre(sourceX(x), sourceZ(z));
+    const glm::ivec2 from = glm::max(centre - reach, glm::ivec2(0));
+    const glm::ivec2 to = glm::min(centre + reach, layout_.points - 1);
+    glm::vec4 sum(0.f);
+    for (int sz = from.y; sz <= to.y; ++sz) {
+        for (int sx = from.x; sx <= to.x; ++sx)
+            sum += weights_(sx, sz);
+    }
+    return sum / static_cast<float>((to.x - from.x + 1) * (to.y - from.y + 1));
+}
+
+// Heights from `from` to `to` (inclusive, drawn points) with a ring of neighbours, each looked
+// up once.
 void TerrainField::cacheHeights(glm::ivec2 from, glm::ivec2 to) {
     cacheFrom_ = from - 1;
     cacheSpan_ = to.x - from.x + 3;
@@ -40,17 +69,20 @@ float TerrainField::cachedHeight(int x, int z) const {
     return heightCache_[(z - cacheFrom_.y) * cacheSpan_ + (x - cacheFrom_.x)];
 }
 
-// A grid point's vertex, from the cached heights round it.
+// A drawn point's vertex, from the cached heights round it.
 Vertex TerrainField::vertexAt(int x, int z) const {
     const float cell = layout_.cellSize;
-    // Central differences: the slope across the neighbours, also across block edges, so
-    // neighbouring blocks light their shared edge alike.
+    // Central differences: the slope across the drawn neighbours, also across block edges, so
+    // neighbouring blocks light their shared edge alike. The run is what really lies between
+    // them: a clamped neighbour at the edge, or the shorter last cell, is nearer.
+    const float runX = static_cast<float>(std::max(sourceX(x + 1) - sourceX(x - 1), 1)) * cell;
+    const float runZ = static_cast<float>(std::max(sourceZ(z + 1) - sourceZ(z - 1), 1)) * cell;
     const glm::vec3 normal =
-        glm::normalize(glm::vec3(cachedHeight(x - 1, z) - cachedHeight(x + 1, z), 2.f * cell,
-                                 cachedHeight(x, z - 1) - cachedHeight(x, z + 1)));
-    return {layout_.origin + glm::vec3(x * cell, cachedHeight(x, z), z * cell), normal,
-            glm::vec2(x, z) * cell * layout_.uvTiling,
-            weights_ ? weights_(x, z) : glm::vec4(1, 0, 0, 0)};
+        glm::normalize(glm::vec3((cachedHeight(x - 1, z) - cachedHeight(x + 1, z)) / runX, 1.f,
+                                 (cachedHeight(x, z - 1) - cachedHeight(x, z + 1)) / runZ));
+    const glm::vec2 at = glm::vec2(sourceX(x), sourceZ(z)) * cell;
+    return {layout_.origin + glm::vec3(at.x, cachedHeight(x, z), at.y), normal,
+            at * layout_.uvTiling, weightAt(x, z)};
 }
 
 glm::ivec2 TerrainField::blockFirst(glm::ivec2 block) const {
@@ -58,7 +90,7 @@ glm::ivec2 TerrainField::blockFirst(glm::ivec2 block) const {
 }
 
 glm::ivec2 TerrainField::blockLast(glm::ivec2 block) const {
-    return glm::min(blockFirst(block) + layout_.blockCells, layout_.points - 1);
+    return glm::min(blockFirst(block) + layout_.blockCells, drawn_ - 1);
 }
 
 Mesh& TerrainField::meshOf(glm::ivec2 block) {
@@ -101,9 +133,15 @@ void TerrainField::refresh(glm::ivec2 block, glm::ivec2 lo, glm::ivec2 hi) {
 }
 
 void TerrainField::pointsChanged(glm::ivec2 first, glm::ivec2 last) {
-    // One point more on each side: the neighbours' normals lean on the changed heights.
-    const glm::ivec2 lo = glm::max(glm::min(first, last) - 1, glm::ivec2(0));
-    const glm::ivec2 hi = glm::min(glm::max(first, last) + 1, layout_.points - 1);
+    // The drawn points whose height or paint reads the changed points, then one more on each
+    // side: the neighbours' normals lean on the changed heights.
+    const int step = layout_.step, reach = step / 2;
+    const glm::ivec2 changedLo = glm::max(glm::min(first, last) - reach, glm::ivec2(0));
+    const glm::ivec2 changedHi = glm::max(first, last) + reach;
+    const glm::ivec2 lo = glm::max((changedLo + step - 1) / step - 1, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(changedHi / step + 1, drawn_ - 1);
+    if (hi.x < lo.x || hi.y < lo.y)
+        return;
     const int bc = layout_.blockCells;
     cacheHeights(lo, hi);
     // A point on a block edge belongs to both blocks that share the edge.

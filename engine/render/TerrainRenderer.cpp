@@ -64,6 +64,7 @@ void TerrainRenderer::followTerrain(Terrain& terrain) {
     layout.points = {res, res};
     layout.cellSize = d.size().x / static_cast<float>(std::max(res - 1, 1));
     layout.origin = transform().position();
+    layout.step = stepFor(layout.cellSize);
     auto m = material ? material : std::make_shared<Material>("Terrain");
     field_ = std::make_unique<TerrainField>(layout, heights, weights, m);
     glm::ivec2 first, last;
@@ -91,10 +92,20 @@ void TerrainRenderer::rebuild(TerrainField::Heights heights, TerrainField::Weigh
     TerrainField::Layout layout;
     layout.points = {points, points};
     layout.cellSize = cellSize;
+    layout.step = stepFor(cellSize);
     // Centred on the object, like every other shape.
     layout.origin = transform().position() - glm::vec3(points - 1, 0, points - 1) * cellSize * 0.5f;
     auto m = material ? material : std::make_shared<Material>("Terrain");
     field_ = std::make_unique<TerrainField>(layout, std::move(heights), std::move(weights), m);
+}
+
+int TerrainRenderer::stepFor(float spacing) const {
+    if (drawStep > 0)
+        return drawStep;
+    if (spacing <= 0.f || spacing >= minDrawnCell)
+        return 1;
+    // A hair under, so 0.5 m over 12.5 cm samples is a step of 4, not 5 from rounding.
+    return static_cast<int>(std::ceil(minDrawnCell / spacing - 1e-3f));
 }
 
 void TerrainRenderer::describe(ClassBuilder<TerrainRenderer>& c) {
@@ -103,6 +114,12 @@ void TerrainRenderer::describe(ClassBuilder<TerrainRenderer>& c) {
     c.field("cellSize", &TerrainRenderer::cellSize, "Metres between grid points").range(0.01, 100);
     c.field("hillHeight", &TerrainRenderer::hillHeight, "Height of the procedural hills, metres");
     c.field("seed", &TerrainRenderer::seed, "Which hills");
+    c.field("drawStep", &TerrainRenderer::drawStep,
+            "Draw every Nth grid point; 0 picks it from the spacing and minDrawnCell")
+        .range(0, 64);
+    c.field("minDrawnCell", &TerrainRenderer::minDrawnCell,
+            "Smallest drawn cell in metres when drawStep is 0")
+        .range(0, 100);
     c.field("material", &TerrainRenderer::material,
             "Terrain material: _MainTex and _Layer1.._Layer3");
 }
