@@ -8,10 +8,6 @@ void LevelResults::Record(const Result& result) {
     results_.push_back(result);
 }
 
-const std::vector<LevelResults::Result>& LevelResults::All() {
-    return results_;
-}
-
 void LevelResults::Clear() {
     results_.clear();
 }

@@ -17,7 +17,6 @@ class LevelResults {
     };
 
     static void Record(const Result& result);
-    static const std::vector<Result>& All();
     static void Clear();
     // One line a level under a heading: level, result, time used, fuel left.
     static std::string Table();
