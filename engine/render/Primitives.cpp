@@ -468,7 +468,7 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     return it == meshes.end() ? nullptr : it->second;
 }
 
-const Mesh& Primitives::shadowCaster(const Mesh& mesh) {
+const Mesh& Primitives::coarseCopy(const Mesh& mesh) {
     static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
         {shared("roundedBox").get(), shared("box")},
         {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},

@@ -43,10 +43,10 @@ class Primitives {
     // Shared meshes by name ("box", "roundedBox", ...); null for an unknown name.
     static std::shared_ptr<const Mesh> shared(std::string_view name);
     static bool known(std::string_view name);
-    // What `mesh` casts into the shadow map: a coarser copy of a round shared shape (a box for
-    // a rounded box), whose outline the shadow map's texels cannot tell from the original; any
-    // other mesh casts itself.
-    static const Mesh& shadowCaster(const Mesh& mesh);
+    // A coarser copy of a round shared shape (a box for a rounded box), the same size: what it
+    // casts into the shadow map, whose texels cannot tell the outline from the original, and
+    // what is drawn of it when it is a few pixels across. Any other mesh is its own copy.
+    static const Mesh& coarseCopy(const Mesh& mesh);
 };
 
 }  // namespace engine

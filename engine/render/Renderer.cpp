@@ -8,6 +8,7 @@
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,7 @@ namespace engine {
 
 struct Renderer::Program {
     GLuint id = 0;
+    std::uint64_t lightingFrame = 0;  // a lit variant's: the frame whose lighting it holds
     std::map<std::string, GLint, std::less<>> uniforms;
 
     ~Program() {
@@ -57,6 +59,7 @@ struct Renderer::Program {
 struct Renderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    unsigned terrainLayers = 0;  // the ground layers its vertices weigh in, a bit each
     std::uint64_t version = 0;
     std::uint64_t lastUsedFrame = 0;
     ~GpuMesh() {
@@ -173,6 +176,38 @@ std::vector<T*> allEnabled(SceneManager& scenes) {
     return out;
 }
 
+constexpr unsigned kAllLayers = (1u << SurfaceVariant::kLayers) - 1;
+constexpr float kCoarseBelowPixels = 12.f;
+// A part smaller than this on the screen casts a shadow smaller still: it is left out of the map.
+constexpr float kCastsFromPixels = 2.5f;
+
+float largestScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                               glm::dot(model[2], model[2])}));
+}
+
+// How many pixels the radius of a mesh's bounding sphere covers on the screen.
+float projectedRadius(const Mesh& mesh, const glm::mat4& model, const glm::vec3& eye,
+                      float pixelsAtOneMetre) {
+    const Mesh::Bounds& b = mesh.bounds();
+    const float distance = glm::length(glm::vec3(model * glm::vec4(b.centre, 1.f)) - eye);
+    const float radius = b.radius * largestScale(model);
+    return distance <= radius ? std::numeric_limits<float>::infinity()
+                              : radius * pixelsAtOneMetre / distance;
+}
+
+// The ground layers a terrain block's vertices give any weight (the ones its pixels may show).
+unsigned layersWeighed(const Mesh& mesh) {
+    unsigned layers = 0;
+    for (const Vertex& v : mesh.vertices) {
+        for (int layer = 0; layer < SurfaceVariant::kLayers; ++layer) {
+            if (v.weights[layer] > 0.004f)
+                layers |= 1u << layer;
+        }
+    }
+    return layers;
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
@@ -195,41 +230,50 @@ Renderer::~Renderer() {
     glDeleteBuffers(4, buffers);
 }
 
+std::unique_ptr<Renderer::Program> Renderer::buildProgram(const ShaderSource& s,
+                                                          std::string& error) {
+    std::string stageError;
+    const GLuint vs =
+        compile(GL_VERTEX_SHADER, ShaderSources::withVersion(s.vertex, false), stageError);
+    const GLuint fs =
+        vs ? compile(GL_FRAGMENT_SHADER, ShaderSources::withVersion(s.fragment, false), stageError)
+           : 0;
+    if (!vs || !fs) {
+        error = "shader \"" + s.name + "\": " + stageError;
+        if (vs)
+            glDeleteShader(vs);
+        return nullptr;
+    }
+    auto p = std::make_unique<Program>();
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glLinkProgram(p->id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
+        error = "shader \"" + s.name + "\" does not link: " + log;
+        return nullptr;
+    }
+    return p;
+}
+
 bool Renderer::init(std::string& error) {
-    auto build = [&](const char* name) -> std::unique_ptr<Program> {
-        const ShaderSource& s = ShaderSources::get(name);
-        std::string stageError;
-        const GLuint vs =
-            compile(GL_VERTEX_SHADER, ShaderSources::withVersion(s.vertex, false), stageError);
-        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER,
-                                       ShaderSources::withVersion(s.fragment, false), stageError)
-                             : 0;
-        if (!vs || !fs) {
-            error = std::string("shader \"") + name + "\": " + stageError;
-            if (vs)
-                glDeleteShader(vs);
-            return nullptr;
-        }
-        auto p = std::make_unique<Program>();
-        p->id = glCreateProgram();
-        glAttachShader(p->id, vs);
-        glAttachShader(p->id, fs);
-        glLinkProgram(p->id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
-            error = std::string("shader \"") + name + "\" does not link: " + log;
-            return nullptr;
-        }
-        return p;
-    };
-    if (!(lit_ = build("lit")) || !(litCutout_ = build("litCutout")) ||
-        !(terrainLit_ = build("terrain")) || !(shadow_ = build("shadow")) ||
-        !(sky_ = build("sky")) || !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
+    auto build = [&](const char* name) { return buildProgram(ShaderSources::get(name), error); };
+    // The lit variants every level uses, and the terrain's with all its layers (the one any
+    // other terrain variant falls back to), are built now so that a broken one says so at once.
+    for (const SurfaceVariant& v : {SurfaceVariant{true, false, 0}, SurfaceVariant{false, false, 0},
+                                    SurfaceVariant{true, true, 0}, SurfaceVariant{false, true, 0},
+                                    SurfaceVariant{true, false, kAllLayers}}) {
+        if (!(surfacePrograms_[v.key()] = buildProgram(ShaderSources::surface(v), error)))
+            return false;
+    }
+    if (!(shadow_ = build("shadow")) || !(sky_ = build("sky")) ||
+        !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
         !(uiPlain_ = build("uiPlain"))) {
         return false;
     }
@@ -423,6 +467,7 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     slot->indexCount = static_cast<GLsizei>(mesh.indices.size());
+    slot->terrainLayers = layersWeighed(mesh);
     slot->version = mesh.version();
     return *slot;
 }
@@ -433,9 +478,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
                    bool castShadows, Layer layer) {
         const Mesh::Bounds& b = mesh.bounds();
         const glm::vec3 centre(model * glm::vec4(b.centre, 1.f));
-        const float scale =
-            std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
-                                glm::dot(model[2], model[2])}));
+        const float scale = largestScale(model);
         const bool blends = m.blends();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         draws_.push_back({&mesh, &m, model, color, castShadows, blends, mirrored, layer,
@@ -449,10 +492,14 @@ void Renderer::collectDraws(const glm::vec3& eye) {
             continue;
         const Material& m = r->drawnMaterial();
         const Color tint = r->tint;
+        const glm::mat4 model = r->transform().localToWorld();
+        // A round part a few pixels across (a visitor's head, a bolt far off) is drawn coarse:
+        // a dozen sides show no corners that small, for a third of the triangles or fewer.
+        if (projectedRadius(*mesh, model, eye, pixelsAtOneMetre_) < kCoarseBelowPixels)
+            mesh = std::shared_ptr<const Mesh>(mesh, &Primitives::coarseCopy(*mesh));
         // A flat plane's shadow falls on itself: only solid shapes go into the shadow map.
         const bool casts = r->castShadows && mesh != flatPlane;
-        add(*mesh, m, r->transform().localToWorld(),
-            rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,
+        add(*mesh, m, model, rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,
             mesh == flatPlane ? Layer::FlatGround : Layer::Solid);
     }
     auto addTerrain = [&](const TerrainMeshSource& source) {
@@ -564,7 +611,8 @@ void Renderer::prepareShadowBatches(const glm::mat4& lightViewProjection) {
     const Frustum light(lightViewProjection);
     std::vector<const Draw*> casters;
     for (const Draw& d : draws_) {
-        if (d.castShadows && !d.blends && light.sees(d.centre, d.radius))
+        const bool visibleSize = d.radius * pixelsAtOneMetre_ >= kCastsFromPixels * d.distance;
+        if (d.castShadows && !d.blends && visibleSize && light.sees(d.centre, d.radius))
             casters.push_back(&d);
     }
     std::stable_sort(casters.begin(), casters.end(), [](const Draw* a, const Draw* b) {
@@ -574,7 +622,7 @@ void Renderer::prepareShadowBatches(const glm::mat4& lightViewProjection) {
     // Round shapes cast a coarser copy of themselves: the shadow's outline looks the same at the
     // map's few centimetres a texel, for half the vertex work or less.
     for (const Draw* d : casters) {
-        const Mesh& mesh = Primitives::shadowCaster(*d->mesh);
+        const Mesh& mesh = Primitives::coarseCopy(*d->mesh);
         Batch* last = shadowBatches_.empty() ? nullptr : &shadowBatches_.back();
         if (last && last->mesh == &mesh && last->first->mirrored == d->mirrored) {
             ++last->count;
@@ -589,6 +637,10 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // A ring of texels at the map's edge stays clear: a surface outside the map reads the edge
+    // (clamped), so it is lit without a test of its own in every pixel's shader.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
     glUseProgram(shadow_->id);
     shadow_->set("uLightViewProjection", lightViewProjection);
     // Both faces go into the map: thin parts (a plank, the dumper's bed) cast from either side.
@@ -596,6 +648,7 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     const std::size_t trianglesBefore = stats_.triangles;
     for (const Batch& b : shadowBatches_)
         drawBatch(b);
+    glDisable(GL_SCISSOR_TEST);
     stats_.triangles = trianglesBefore;  // triangles count what the camera sees
 }
 
@@ -638,31 +691,44 @@ void Renderer::applyBlend(const Draw& d) {
     glDepthMask(m.writesDepth() ? GL_TRUE : GL_FALSE);
 }
 
-Renderer::Program& Renderer::useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light) {
-    Program& p = shader == SurfaceShader::Terrain  ? *terrainLit_
-                 : shader == SurfaceShader::Cutout ? *litCutout_
-                                                   : *lit_;
+Renderer::Program& Renderer::surfaceProgram(const SurfaceVariant& variant) {
+    auto& slot = surfacePrograms_[variant.key()];
+    if (!slot) {
+        std::string error;
+        slot = buildProgram(ShaderSources::surface(variant), error);
+        if (!slot) {
+            // Drawn as the general variant (all layers, or textured) rather than not at all.
+            Log::warning(error);
+            surfacePrograms_.erase(variant.key());
+            return surfaceProgram(variant.terrainLayers ? SurfaceVariant{true, false, kAllLayers}
+                                                        : SurfaceVariant{true, variant.cutout, 0});
+        }
+    }
+    return *slot;
+}
+
+Renderer::Program& Renderer::useSurfaceProgram(const SurfaceVariant& variant,
+                                               const SurfaceLighting& light) {
+    Program& p = surfaceProgram(variant);
     glUseProgram(p.id);
-    auto& setFor = surfaceFrame_[static_cast<int>(shader)];
-    if (light.frame == setFor)
+    if (p.lightingFrame == light.frame)
         return p;
-    setFor = light.frame;
+    p.lightingFrame = light.frame;
     p.set("uViewProjection", light.viewProjection);
     p.set("uLightViewProjection", light.lightViewProjection);
     p.set("uSunDirection", light.sunDirection);
     p.set("uSunColor", light.sunColor);
     p.set("uAmbient", light.ambient);
     p.set("uCameraPosition", light.eye);
+    p.set("uCameraForward", light.forward);
     p.set("uFogColor", light.fogColor);
     p.set("uFog", light.fog);
     p.set("uShadowsOn", light.shadows ? 1.f : 0.f);
     p.set("uMainTex", 0);
     p.set("uShadowMap", 1);
-    if (shader == SurfaceShader::Terrain) {
-        p.set("uLayer1", 2);
-        p.set("uLayer2", 3);
-        p.set("uLayer3", 4);
-    }
+    p.set("uLayer1", 2);
+    p.set("uLayer2", 3);
+    p.set("uLayer3", 4);
     return p;
 }
 
@@ -680,10 +746,12 @@ void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from,
         glDepthFunc(b.first->layer == Layer::Solid || b.first->blends ? GL_LEQUAL : GL_LESS);
         const bool terrain = m.shader() == "Terrain";
         const float cutoff = m.alphaCutoff();
-        const SurfaceShader shader = terrain       ? SurfaceShader::Terrain
-                                     : cutoff >= 0 ? SurfaceShader::Cutout
-                                                   : SurfaceShader::Opaque;
-        Program& p = useSurfaceProgram(shader, light);
+        SurfaceVariant variant{m.mainTexture != nullptr, cutoff >= 0, 0};
+        if (terrain) {
+            const unsigned layers = meshFor(*b.mesh).terrainLayers;
+            variant = {true, false, layers ? layers : 1u};
+        }
+        Program& p = useSurfaceProgram(variant, light);
         glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture.get()));
         if (terrain) {
             // The ground layers blend by the weights the terrain writes into its vertices.
@@ -695,7 +763,7 @@ void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from,
             glActiveTexture(GL_TEXTURE0);
         }
         p.set("uMainTexST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-        if (shader == SurfaceShader::Cutout)
+        if (variant.cutout)
             p.set("uAlphaCutoff", cutoff);
         drawBatch(b);
     }
@@ -831,6 +899,7 @@ Renderer::SurfaceLighting Renderer::surfaceLighting(const Camera& camera,
     }
     l.ambient = rgb(settings.ambientColor);
     l.eye = camera.transform().position();
+    l.forward = glm::normalize(camera.transform().forward());
     l.fogColor = rgb(settings.fogColor);
     l.fog =
         glm::vec3(settings.fogStart, 1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f),
@@ -843,8 +912,11 @@ void Renderer::drawScene(Camera& camera) {
     stats_.world = true;
     ++frameNumber_;
     const float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
-    const glm::mat4 viewProjection = camera.projection(aspect) * camera.view();
+    const glm::mat4 projection = camera.projection(aspect);
+    const glm::mat4 viewProjection = projection * camera.view();
     const glm::vec3 eye = camera.transform().position();
+    // The vertical focal length, in pixels of the picture the scene is drawn into.
+    pixelsAtOneMetre_ = projection[1][1] * 0.5f * static_cast<float>(sceneSize().y);
     collectDraws(eye);
 
     const Light* sun = engine_.scenes().findFirst<Light>();

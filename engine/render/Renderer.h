@@ -11,6 +11,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
 
@@ -78,7 +79,8 @@ class Renderer : public EngineSystem {
     struct SurfaceLighting {
         std::uint64_t frame = 0;
         glm::mat4 viewProjection{1.f}, lightViewProjection{1.f};
-        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, fogColor{0.f};
+        glm::vec3 sunDirection{0.f}, sunColor{1.f}, ambient{0.f}, eye{0.f}, forward{0.f, 0.f, 1.f};
+        glm::vec3 fogColor{0.f};
         glm::vec3 fog{0.f};  // start, 1 / (end - start), on (1) or off (0)
         bool shadows = false;
     };
@@ -94,9 +96,10 @@ class Renderer : public EngineSystem {
     void drawShadowMap(const glm::mat4& lightViewProjection);
     SurfaceLighting surfaceLighting(const Camera& camera, const glm::mat4& viewProjection,
                                     const glm::mat4& lightViewProjection, bool shadows);
-    // The lit shader's variants: the opaque bulk, cut-out materials and the terrain.
-    enum class SurfaceShader { Opaque, Cutout, Terrain };
-    Program& useSurfaceProgram(SurfaceShader shader, const SurfaceLighting& light);
+    std::unique_ptr<Program> buildProgram(const ShaderSource& source, std::string& error);
+    // The lit variant for a surface, built the first time a surface needs it.
+    Program& surfaceProgram(const SurfaceVariant& variant);
+    Program& useSurfaceProgram(const SurfaceVariant& variant, const SurfaceLighting& light);
     void drawSurfaces(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
                       const SurfaceLighting& light);
     void forgetUnusedMeshes();
@@ -111,7 +114,8 @@ class Renderer : public EngineSystem {
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> lit_, litCutout_, terrainLit_, shadow_, sky_, particle_, ui_, uiPlain_;
+    std::unique_ptr<Program> shadow_, sky_, particle_, ui_, uiPlain_;
+    std::map<int, std::unique_ptr<Program>> surfacePrograms_;  // by SurfaceVariant::key()
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;
@@ -121,7 +125,7 @@ class Renderer : public EngineSystem {
     std::vector<Instance> instances_;
     unsigned instanceVbo_ = 0;
     std::uint64_t frameNumber_ = 0;
-    std::uint64_t surfaceFrame_[3] = {0, 0, 0};  // the frame whose lighting each variant holds
+    float pixelsAtOneMetre_ = 600.f;  // the vertical focal length, in the scene's pixels
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;  // 6 cm a texel over the default 30 m: enough on a phone screen
     unsigned emptyVao_ = 0;

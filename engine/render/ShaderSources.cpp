@@ -9,7 +9,9 @@ namespace {
 // crate, cone and fence post of one mesh and material goes to the GPU in one draw. The light
 // that falls on a surface is worked out here, once a corner, and not once a pixel: in software
 // GL the pixels are the cost, and our sun and sky light are soft enough that nobody sees the
-// difference (the surfaces are matte, with no highlights to lose).
+// difference (the surfaces are matte, with no highlights to lose). Each surface is drawn by the
+// variant that reads only what it uses (see ShaderSources::surface): software GL runs every
+// line of a shader for every pixel, whatever its branches say.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,13 +26,18 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+// Fog from uFog.x metres, fully in at uFog.x + 1 / uFog.y, uFog.z of it at most.
+uniform vec3 uFog;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 // One paint per instance: not interpolated across the triangle, which software GL pays per pixel.
 flat out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vSunlight;
 out vec3 vShadowPosition;
-out vec3 vFromEye;
+out float vFog;
 #ifdef TERRAIN
 out vec4 vWeights;
 #endif
@@ -40,7 +47,9 @@ void main() {
 #endif
     vColor = aColor;
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vFromEye = world.xyz - uCameraPosition;
+    // Fog by depth along the view: a straight function of the position, so the corners' values
+    // blend to the exact one at every pixel of even the biggest ground triangle.
+    vFog = uFog.z * (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) * uFog.y;
     // Uneven scale (a stretched box) bends normals: dividing by each axis's squared scale gives
     // the inverse transpose of a rotation times a scale at a fraction of inverse()'s cost.
     mat3 m = mat3(aModel);
@@ -50,7 +59,9 @@ void main() {
     float facing = dot(n, uSunDirection);
     vSunlight = uSunColor * clamp((facing + 0.25) / 1.25, 0.0, 1.0);
     vAmbient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5);
+#ifdef TEXTURED
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#endif
     // The sun's view is orthographic, so its coordinates interpolate exactly; the bias that keeps
     // a surface from shadowing itself is larger where the sun grazes it.
     vec4 light = uLightViewProjection * world;
@@ -60,17 +71,19 @@ void main() {
 }
 )";
 
-// Per pixel: the paint, one compared shadow tap and distance fog (the ground is a few huge
-// triangles, so fog cannot be worked out at the corners). The terrain's variant (TERRAIN) blends
-// its ground layers by the weights in its vertices; cut-out materials (ALPHA_TEST) drop pixels
-// below their cutoff, which the opaque bulk does not pay for.
+// Per pixel: the paint (a texture, the terrain's blended layers, or the colour alone), one
+// compared shadow tap and the fog. The terrain's variant blends only the ground layers its block
+// has (LAYER0 to LAYER3) by the weights in its vertices; cut-out materials (ALPHA_TEST) drop
+// pixels below their cutoff, which the opaque bulk does not pay for.
 const char* kLitFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 flat in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSunlight;
 in vec3 vShadowPosition;
-in vec3 vFromEye;
+in float vFog;
 #ifdef TERRAIN
 in vec4 vWeights;
 #endif
@@ -83,39 +96,46 @@ uniform sampler2D uLayer3;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowsOn;
 uniform vec3 uFogColor;
-// Fog from uFog.x metres, fully in at uFog.x + 1 / uFog.y, uFog.z of it at most.
 uniform vec3 uFog;
 #ifdef ALPHA_TEST
 uniform float uAlphaCutoff;
 #endif
 out vec4 fragColor;
 
+// One tap, compared and filtered by the texture unit over the four nearest texels: the soft edge
+// of four taps at a quarter of the cost. The map's edge texels are always clear, so what lies
+// beside the map reads as lit, and what lies beyond its far end is held at it.
 float shadowFactor() {
-    vec3 p = vShadowPosition;
-    if (uShadowsOn < 0.5 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p, vec3(1.0))))
-        return 1.0;
-    // One tap, compared and filtered by the texture unit over the four nearest texels: the soft
-    // edge of four taps at a quarter of the cost.
-    return texture(uShadowMap, p);
+    vec3 p = vec3(vShadowPosition.xy, min(vShadowPosition.z, 1.0));
+    return mix(1.0, texture(uShadowMap, p), uShadowsOn);
 }
 
 void main() {
-#ifdef TERRAIN
-    // Layer 0 is everywhere; the others only where their weight shows.
-    vec4 albedo = texture(uMainTex, vUv) * vWeights.x;
-    if (vWeights.y > 0.004) albedo += texture(uLayer1, vUv) * vWeights.y;
-    if (vWeights.z > 0.004) albedo += texture(uLayer2, vUv) * vWeights.z;
-    if (vWeights.w > 0.004) albedo += texture(uLayer3, vUv) * vWeights.w;
-#else
+#if defined(TERRAIN)
+    vec4 albedo = vec4(0.0);
+#ifdef LAYER0
+    albedo += texture(uMainTex, vUv) * vWeights.x;
+#endif
+#ifdef LAYER1
+    albedo += texture(uLayer1, vUv) * vWeights.y;
+#endif
+#ifdef LAYER2
+    albedo += texture(uLayer2, vUv) * vWeights.z;
+#endif
+#ifdef LAYER3
+    albedo += texture(uLayer3, vUv) * vWeights.w;
+#endif
+#elif defined(TEXTURED)
     vec4 albedo = texture(uMainTex, vUv);
+#else
+    vec4 albedo = vec4(1.0);
 #endif
     albedo *= vColor;
 #ifdef ALPHA_TEST
     if (albedo.a < uAlphaCutoff) discard;
 #endif
     vec3 lit = albedo.rgb * (vAmbient + vSunlight * shadowFactor());
-    float fog = uFog.z * clamp((length(vFromEye) - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), albedo.a);
+    fragColor = vec4(mix(lit, uFogColor, clamp(vFog, 0.0, uFog.z)), albedo.a);
 }
 )";
 
@@ -292,18 +312,56 @@ void main() {
 }  // namespace
 
 const std::vector<ShaderSource>& ShaderSources::all() {
-    static const std::vector<ShaderSource> shaders = {
-        {"lit", kLitVertex, kLitFragment},
-        {"litCutout", kLitVertex, std::string("#define ALPHA_TEST 1\n") + kLitFragment},
-        {"terrain", std::string("#define TERRAIN 1\n") + kLitVertex,
-         std::string("#define TERRAIN 1\n") + kLitFragment},
-        {"shadow", kShadowVertex, kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment},
-        {"particle", kParticleVertex, kParticleFragment},
-        {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
-        {"uiPlain", kUiVertex, std::string(kUiShape) + kUiPlainFragment},
-    };
+    static const std::vector<ShaderSource> shaders = [] {
+        std::vector<ShaderSource> list = {
+            {"shadow", kShadowVertex, kShadowFragment},
+            {"sky", kSkyVertex, kSkyFragment},
+            {"particle", kParticleVertex, kParticleFragment},
+            {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
+            {"uiPlain", kUiVertex, std::string(kUiShape) + kUiPlainFragment},
+        };
+        for (const SurfaceVariant& v : SurfaceVariant::every())
+            list.push_back(surface(v));
+        return list;
+    }();
     return shaders;
+}
+
+ShaderSource ShaderSources::surface(const SurfaceVariant& variant) {
+    std::string defines;
+    if (variant.textured || variant.terrainLayers)
+        defines += "#define TEXTURED 1\n";
+    if (variant.cutout)
+        defines += "#define ALPHA_TEST 1\n";
+    if (variant.terrainLayers) {
+        defines += "#define TERRAIN 1\n";
+        for (int layer = 0; layer < SurfaceVariant::kLayers; ++layer) {
+            if (variant.terrainLayers & (1u << layer))
+                defines += "#define LAYER" + std::to_string(layer) + " 1\n";
+        }
+    }
+    return {variant.name(), defines + kLitVertex, defines + kLitFragment};
+}
+
+int SurfaceVariant::key() const {
+    return static_cast<int>(terrainLayers) << 2 | (cutout ? 2 : 0) | (textured ? 1 : 0);
+}
+
+std::string SurfaceVariant::name() const {
+    if (terrainLayers)
+        return "terrain" + std::to_string(terrainLayers);
+    return std::string(textured ? "lit" : "litPlain") + (cutout ? "Cutout" : "");
+}
+
+std::vector<SurfaceVariant> SurfaceVariant::every() {
+    std::vector<SurfaceVariant> list;
+    for (bool textured : {true, false}) {
+        for (bool cutout : {false, true})
+            list.push_back({textured, cutout, 0});
+    }
+    for (unsigned layers = 1; layers < (1u << kLayers); ++layers)
+        list.push_back({true, false, layers});
+    return list;
 }
 
 const ShaderSource& ShaderSources::get(const std::string& name) {

@@ -13,9 +13,25 @@ struct ShaderSource {
     std::string fragment;
 };
 
+// Which lit shader a surface is drawn with. Software GL runs every line of a shader for every
+// pixel, whatever its branches say, so a surface reads only what it has: a texture or not, a
+// cut-out or not, and for the terrain the ground layers its block blends.
+struct SurfaceVariant {
+    static constexpr int kLayers = 4;
+    bool textured = true;
+    bool cutout = false;
+    unsigned terrainLayers = 0;  // a bit per ground layer; 0: not terrain
+
+    int key() const;
+    std::string name() const;
+    static std::vector<SurfaceVariant> every();
+};
+
 class ShaderSources {
   public:
+    // Every shader, surface variants included.
     static const std::vector<ShaderSource>& all();
+    static ShaderSource surface(const SurfaceVariant& variant);
     static const ShaderSource& get(const std::string& name);
     static std::string withVersion(const std::string& body, bool es);
 };

@@ -20,11 +20,12 @@ std::pair<glm::vec3, glm::vec3> extent(const Mesh& m) {
 
 }  // namespace
 
-// Round shapes cast a coarser copy of themselves, the same size; the others cast themselves.
-TEST(Primitives, RoundShapesCastACoarserShadowOfTheSameSize) {
+// Round shapes have a coarser copy of themselves, the same size (for shadows and for far off);
+// the others are their own.
+TEST(Primitives, RoundShapesHaveACoarserCopyOfTheSameSize) {
     for (const char* name : {"roundedBox", "cylinder", "cone", "sphere", "capsule"}) {
         const Mesh& shape = *Primitives::shared(name);
-        const Mesh& caster = Primitives::shadowCaster(shape);
+        const Mesh& caster = Primitives::coarseCopy(shape);
         EXPECT_LE(caster.indices.size() * 2, shape.indices.size()) << name << ": half or fewer";
         const auto [lo, hi] = extent(shape);
         const auto [castLo, castHi] = extent(caster);
@@ -35,8 +36,8 @@ TEST(Primitives, RoundShapesCastACoarserShadowOfTheSameSize) {
     }
     for (const char* name : {"box", "wedge", "plane"}) {
         const Mesh& shape = *Primitives::shared(name);
-        EXPECT_EQ(&Primitives::shadowCaster(shape), &shape) << name;
+        EXPECT_EQ(&Primitives::coarseCopy(shape), &shape) << name;
     }
     const Mesh own = Primitives::sphere();  // not the shared one: a mesh of a level's own
-    EXPECT_EQ(&Primitives::shadowCaster(own), &own);
+    EXPECT_EQ(&Primitives::coarseCopy(own), &own);
 }
