@@ -37,9 +37,34 @@ TEST(RenderScaleChooser, StepsDownUntilAFrameFitsAndThenHolds) {
         }
         EXPECT_TRUE(chooser.decided()) << c.what;
         EXPECT_FLOAT_EQ(chooser.scale(), c.chosen) << c.what;
-        play(chooser, 1.0, c.fps);  // a slow stretch later does not undo the choice
+        // Frames a little over the budget share, but within the frame time, keep the choice.
+        play(chooser, 0.98 / c.fps, c.fps);
         EXPECT_FLOAT_EQ(chooser.scale(), c.chosen) << c.what;
     }
+}
+
+// A level heavier than its first seconds: a whole stretch of frames that miss the frame time
+// steps down once more; the smaller scale is measured afresh, and the choice never steps up.
+TEST(RenderScaleChooser, ASustainedSlowStretchLaterStepsDownAgainButNeverUp) {
+    RenderScaleChooser chooser;
+    play(chooser, 0.010);
+    ASSERT_FLOAT_EQ(chooser.scale(), 1.f);
+    for (int i = 0; i < RenderScaleChooser::kMeasuredFrames; ++i)
+        chooser.frameDrawn(i % 10 == 0 ? 0.2 : 0.01, 60);  // spikes: no change
+    EXPECT_FLOAT_EQ(chooser.scale(), 1.f);
+    for (int i = 0; i < RenderScaleChooser::kMeasuredFrames; ++i)
+        chooser.frameDrawn(0.025, 60);
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.75f);
+    EXPECT_FALSE(chooser.decided());
+    play(chooser, 0.012);
+    EXPECT_TRUE(chooser.decided());
+    play(chooser, 0.001);
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.75f);
+    play(chooser, 1.0);
+    play(chooser, 1.0);
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.5f);  // the smallest holds whatever comes
+    play(chooser, 1.0);
+    EXPECT_FLOAT_EQ(chooser.scale(), 0.5f);
 }
 
 TEST(RenderScaleChooser, SettlingFramesAndOddSpikesDoNotCount) {
