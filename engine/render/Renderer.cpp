@@ -222,8 +222,10 @@ Renderer::~Renderer() {
         glDeleteTextures(1, &shadowTexture_);
     if (sceneFramebuffer_)
         glDeleteFramebuffers(1, &sceneFramebuffer_);
-    const GLuint renderbuffers[] = {sceneColor_, sceneDepth_};
-    glDeleteRenderbuffers(2, renderbuffers);
+    if (sceneColor_)
+        glDeleteTextures(1, &sceneColor_);
+    if (sceneDepth_)
+        glDeleteRenderbuffers(1, &sceneDepth_);
     const GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
@@ -272,7 +274,7 @@ bool Renderer::init(std::string& error) {
         if (!(surfacePrograms_[v.key()] = buildProgram(ShaderSources::surface(v), error)))
             return false;
     }
-    if (!(shadow_ = build("shadow")) || !(sky_ = build("sky")) ||
+    if (!(shadow_ = build("shadow")) || !(sky_ = build("sky")) || !(upscale_ = build("upscale")) ||
         !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
         !(uiPlain_ = build("uiPlain"))) {
         return false;
@@ -367,15 +369,19 @@ unsigned Renderer::sceneTarget() {
         return sceneFramebuffer_;
     if (!sceneFramebuffer_) {
         glGenFramebuffers(1, &sceneFramebuffer_);
-        glGenRenderbuffers(1, &sceneColor_);
+        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -392,11 +398,19 @@ void Renderer::showScene(unsigned target) {
     if (target == 0)
         return;
     // Scaled up with bilinear filtering; the screens then go on top at full resolution.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneBufferSize_.x, sceneBufferSize_.y, 0, 0, viewport_.x, viewport_.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(upscale_->id);
+    upscale_->set("uScene", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
 }
 
 unsigned Renderer::textureFor(const Texture* texture) {

@@ -114,7 +114,7 @@ class Renderer : public EngineSystem {
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> shadow_, sky_, particle_, ui_, uiPlain_;
+    std::unique_ptr<Program> shadow_, sky_, upscale_, particle_, ui_, uiPlain_;
     std::map<int, std::unique_ptr<Program>> surfacePrograms_;  // by SurfaceVariant::key()
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.

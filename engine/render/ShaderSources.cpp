@@ -223,6 +223,25 @@ void main() {
 }
 )";
 
+// The 3D scene drawn smaller, scaled up over the whole screen by one triangle. Software GL has a
+// fast path for a shader that only reads a texture, which its own blit does not take.
+const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
 // Camera-facing quads built on the CPU: dust, sand puffs, water, blasts and rain streaks.
 const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -316,6 +335,7 @@ const std::vector<ShaderSource>& ShaderSources::all() {
         std::vector<ShaderSource> list = {
             {"shadow", kShadowVertex, kShadowFragment},
             {"sky", kSkyVertex, kSkyFragment},
+            {"upscale", kUpscaleVertex, kUpscaleFragment},
             {"particle", kParticleVertex, kParticleFragment},
             {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
             {"uiPlain", kUiVertex, std::string(kUiShape) + kUiPlainFragment},

@@ -9,6 +9,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -48,6 +49,9 @@ class RenderDemo : public ::testing::Test {
             stbi_image_free(pixels);
     }
 
+    // Saves five frames' picture and checks its world and its screens.
+    void expectTheDemoPicture();
+
     Engine engine;
     std::unique_ptr<GameWindow> window;
     unsigned char* pixels = nullptr;
@@ -67,7 +71,20 @@ bool near(Pixel p, Pixel want, int tolerance = 40) {
 
 }  // namespace
 
+// The world and the screens at a render scale: a smaller picture of the world is scaled up the
+// right way round, and the screens over it are drawn at full size wherever the layout puts them.
 TEST_F(RenderDemo, ScreenshotShowsTheWorldAndTheScreenElementsWhereTheLayoutPutsThem) {
+    for (int percent : {100, 50}) {
+        SCOPED_TRACE(std::to_string(percent) + " %");
+        displaySettings(engine).setRenderScalePercent(percent);
+        expectTheDemoPicture();
+    }
+}
+
+void RenderDemo::expectTheDemoPicture() {
+    if (pixels)
+        stbi_image_free(pixels);
+    pixels = nullptr;
     const auto file = scratchPng("render_demo");
     std::filesystem::remove(file);
     ASSERT_EQ(window->run(5, file), 0);
