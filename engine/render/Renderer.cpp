@@ -196,6 +196,36 @@ float projectedRadius(const Mesh& mesh, const glm::mat4& model, const glm::vec3&
                               : radius * pixelsAtOneMetre / distance;
 }
 
+// The sky's colour for a view ray this far below the horizon (of its length) and further is the
+// ground's colour alone, which the screen is cleared to: no sky is drawn there.
+constexpr float kSkyGroundFrom = 0.25f;
+
+// The screen's corners in clip space cut to where the sky can show more than its ground colour:
+// above the line where the view ray points kSkyGroundFrom of its length down. The ray's height
+// is a straight function of the screen position, so the line is straight and the cut exact
+// (the ray is shortest at the middle of the screen, so the cut is on the safe side). Empty when
+// the camera looks down so steeply that the whole screen is below the line; else three to five
+// corners of a convex shape, in order round it.
+std::vector<glm::vec2> skyCorners(const glm::mat4& toWorld) {
+    auto ray = [&](glm::vec2 clip) {
+        const glm::vec4 far = toWorld * glm::vec4(clip, 1.f, 1.f);
+        const glm::vec4 near = toWorld * glm::vec4(clip, -1.f, 1.f);
+        return glm::vec3(far) / far.w - glm::vec3(near) / near.w;
+    };
+    const float floor = -kSkyGroundFrom * glm::length(ray({0.f, 0.f}));
+    const glm::vec2 screen[] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
+    std::vector<glm::vec2> corners;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = screen[i], b = screen[(i + 1) % 4];
+        const float da = ray(a).y - floor, db = ray(b).y - floor;
+        if (da >= 0.f)
+            corners.push_back(a);
+        if ((da >= 0.f) != (db >= 0.f))
+            corners.push_back(a + (b - a) * (da / (da - db)));
+    }
+    return corners;
+}
+
 // The ground layers a terrain block's vertices give any weight (the ones its pixels may show).
 unsigned layersWeighed(const Mesh& mesh) {
     unsigned layers = 0;
@@ -274,7 +304,7 @@ bool Renderer::init(std::string& error) {
         if (!(surfacePrograms_[v.key()] = buildProgram(ShaderSources::surface(v), error)))
             return false;
     }
-    if (!(shadow_ = build("shadow")) || !(sky_ = build("sky")) || !(upscale_ = build("upscale")) ||
+    if (!(shadow_ = build("shadow")) || !(upscale_ = build("upscale")) ||
         !(particle_ = build("particle")) || !(ui_ = build("ui")) ||
         !(uiPlain_ = build("uiPlain"))) {
         return false;
@@ -666,6 +696,19 @@ void Renderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     stats_.triangles = trianglesBefore;  // triangles count what the camera sees
 }
 
+Renderer::Program* Renderer::skyProgram(bool sun, bool stars, bool clouds) {
+    const int key = (sun ? 1 : 0) | (stars ? 2 : 0) | (clouds ? 4 : 0);
+    auto found = skyPrograms_.find(key);
+    if (found != skyPrograms_.end())
+        return found->second.get();
+    std::string error;
+    auto program = buildProgram(ShaderSources::sky(sun, stars, clouds), error);
+    if (!program)
+        Log::warning(error + "; the sky shows the camera's background colour");
+    // A sky that cannot be built is not tried again every frame.
+    return (skyPrograms_[key] = std::move(program)).get();
+}
+
 void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection) {
     const auto& sky = RenderSettings::current().skybox;
     if (!sky)
@@ -674,19 +717,33 @@ void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDire
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(sky_->id);
-    sky_->set("uInverseViewProjection", glm::inverse(viewProjection));
-    sky_->set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
-    sky_->set("uHorizonColor",
-              rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
-    sky_->set("uGroundColor", rgb(sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115))));
-    sky_->set("uSunDirection", sunDirection);
-    sky_->set("uSunColor", rgb(sky->getColor("_SunColor", Color::fromBytes(255, 245, 220))));
-    sky_->set("uSunSize", sky->getFloat("_SunSize"));
-    sky_->set("uStars", sky->getFloat("_Stars"));
-    sky_->set("uClouds", sky->getFloat("_Clouds"));
+    Program* program = skyProgram(sky->getFloat("_SunSize") > 0.f, sky->getFloat("_Stars") > 0.f,
+                                  sky->getFloat("_Clouds") > 0.f);
+    if (!program) {
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    Program& p = *program;
+    glUseProgram(p.id);
+    const glm::mat4 toWorld = glm::inverse(viewProjection);
+    const std::vector<glm::vec2> corners = skyCorners(toWorld);
+    if (corners.empty()) {
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    p.set("uInverseViewProjection", toWorld);
+    glUniform2fv(p.at("uCorners"), static_cast<GLsizei>(corners.size()),
+                 glm::value_ptr(corners[0]));
+    p.set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
+    p.set("uHorizonColor", rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
+    p.set("uGroundColor", rgb(sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115))));
+    p.set("uSunDirection", sunDirection);
+    p.set("uSunColor", rgb(sky->getColor("_SunColor", Color::fromBytes(255, 245, 220))));
+    p.set("uSunSize", sky->getFloat("_SunSize"));
+    p.set("uStars", sky->getFloat("_Stars"));
+    p.set("uClouds", sky->getFloat("_Clouds"));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(corners.size()));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -922,6 +979,13 @@ Renderer::SurfaceLighting Renderer::surfaceLighting(const Camera& camera,
     return l;
 }
 
+Color Renderer::clearColour(const Camera& camera) const {
+    const auto& sky = RenderSettings::current().skybox;
+    if (!camera.clearToSky || !sky)
+        return camera.backgroundColor;
+    return sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115));
+}
+
 void Renderer::drawScene(Camera& camera) {
     stats_.world = true;
     ++frameNumber_;
@@ -962,7 +1026,7 @@ void Renderer::drawScene(Camera& camera) {
     const glm::ivec2 size = sceneSize();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, target ? size.x : viewport_.x, target ? size.y : viewport_.y);
-    const Color bg = camera.backgroundColor;
+    const Color bg = clearColour(camera);
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const SurfaceLighting light =

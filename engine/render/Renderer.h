@@ -107,14 +107,19 @@ class Renderer : public EngineSystem {
     unsigned sceneTarget();
     void showScene(unsigned target);
     void drawScene(Camera& camera);
+    // The sky's variant, built the first time a sky needs it; null when it cannot be built.
+    Program* skyProgram(bool sun, bool stars, bool clouds);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDirection);
+    // What the 3D scene is cleared to: the sky's ground colour where a sky will be drawn.
+    Color clearColour(const Camera& camera) const;
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawUi();
     void applyBlend(const Draw& draw);
 
     Engine& engine_;
     glm::ivec2 viewport_{1280, 720};
-    std::unique_ptr<Program> shadow_, sky_, upscale_, particle_, ui_, uiPlain_;
+    std::unique_ptr<Program> shadow_, upscale_, particle_, ui_, uiPlain_;
+    std::map<int, std::unique_ptr<Program>> skyPrograms_;      // by its sun, stars and clouds
     std::map<int, std::unique_ptr<Program>> surfacePrograms_;  // by SurfaceVariant::key()
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.

@@ -155,21 +155,27 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen at the far plane, drawn after the opaque world with the
-// depth test: only the pixels the world leaves open are shaded. The view ray of each pixel picks
-// the sky colour.
+// The part of the screen where sky can show (above a line under which it is all the ground's
+// colour, which the screen is cleared to), at the far plane, drawn after the opaque world with
+// the depth test: only the pixels the world leaves open are shaded. Each corner works out its
+// view ray (from the near plane to the far one), which blends across the screen exactly, so a
+// pixel only normalises it. The sun, the stars and the clouds are each in the variant of a sky that
+// has them (SUN, STARS, CLOUDS): a day sky does not pay for the night's stars.
 const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+uniform vec2 uCorners[5];
+out vec3 vRay;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vClip = corner * 2.0 - 1.0;
-    gl_Position = vec4(vClip, 1.0, 1.0);
+    vec2 clip = uCorners[gl_VertexID];
+    vec4 far = uInverseViewProjection * vec4(clip, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(clip, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(clip, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -198,27 +204,33 @@ float noise(vec2 x, float layer) {
 }
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
-    vec3 sky = up > 0.0 ? mix(uHorizonColor, uTopColor, pow(up, 0.6))
+    vec3 sky = up > 0.0 ? mix(uHorizonColor, uTopColor, pow(max(up, 0.0), 0.6))
                         : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
+#ifdef SUN
     float sunDot = dot(dir, uSunDirection);
-    if (uSunSize > 0.0) {
-        sky += uSunColor * smoothstep(1.0 - uSunSize, 1.0 - uSunSize * 0.6, sunDot);
-        sky += uSunColor * 0.25 * pow(max(sunDot, 0.0), 64.0);
-    }
-    if (uStars > 0.0 && up > 0.0) {
-        float star = hash(floor(dir * 300.0));
-        sky += vec3(step(0.997, star) * uStars * up);
-    }
-    if (uClouds > 0.0 && up > 0.0) {
-        vec2 q = dir.xz / max(up, 0.05) * 2.0;
-        // Two octaves: a third one, a tenth of the weight, cost as much as either.
-        float c = noise(q, 2.0) * 0.65 + noise(q * 2.3, 5.0) * 0.35;
-        sky = mix(sky, vec3(0.78, 0.80, 0.84) * (0.8 + 0.2 * c), smoothstep(0.3, 0.7, c) * uClouds);
-    }
+    sky += uSunColor * smoothstep(1.0 - uSunSize, 1.0 - uSunSize * 0.6, sunDot);
+    float glow = max(sunDot, 0.0);
+    glow *= glow;  // to the 64th power, by six squarings
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    sky += uSunColor * 0.25 * glow;
+#endif
+#ifdef STARS
+    float star = hash(floor(dir * 300.0));
+    sky += vec3(step(0.997, star) * uStars * max(up, 0.0));
+#endif
+#ifdef CLOUDS
+    vec2 q = dir.xz / max(up, 0.05) * 2.0;
+    // Two octaves: a third one, a tenth of the weight, cost as much as either.
+    float c = noise(q, 2.0) * 0.65 + noise(q * 2.3, 5.0) * 0.35;
+    sky = mix(sky, vec3(0.78, 0.80, 0.84) * (0.8 + 0.2 * c),
+              smoothstep(0.3, 0.7, c) * uClouds * step(0.0, up));
+#endif
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -334,7 +346,6 @@ const std::vector<ShaderSource>& ShaderSources::all() {
     static const std::vector<ShaderSource> shaders = [] {
         std::vector<ShaderSource> list = {
             {"shadow", kShadowVertex, kShadowFragment},
-            {"sky", kSkyVertex, kSkyFragment},
             {"upscale", kUpscaleVertex, kUpscaleFragment},
             {"particle", kParticleVertex, kParticleFragment},
             {"ui", kUiVertex, std::string(kUiShape) + kUiFragment},
@@ -342,6 +353,8 @@ const std::vector<ShaderSource>& ShaderSources::all() {
         };
         for (const SurfaceVariant& v : SurfaceVariant::every())
             list.push_back(surface(v));
+        for (unsigned features = 0; features < 8; ++features)
+            list.push_back(sky(features & 1, features & 2, features & 4));
         return list;
     }();
     return shaders;
@@ -361,6 +374,17 @@ ShaderSource ShaderSources::surface(const SurfaceVariant& variant) {
         }
     }
     return {variant.name(), defines + kLitVertex, defines + kLitFragment};
+}
+
+ShaderSource ShaderSources::sky(bool sun, bool stars, bool clouds) {
+    std::string defines, name = "sky";
+    for (auto [on, feature] : {std::pair{sun, "SUN"}, {stars, "STARS"}, {clouds, "CLOUDS"}}) {
+        if (on) {
+            defines += std::string("#define ") + feature + " 1\n";
+            name += std::string("_") + feature;
+        }
+    }
+    return {name, defines + kSkyVertex, defines + kSkyFragment};
 }
 
 int SurfaceVariant::key() const {

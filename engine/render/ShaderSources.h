@@ -32,6 +32,8 @@ class ShaderSources {
     // Every shader, surface variants included.
     static const std::vector<ShaderSource>& all();
     static ShaderSource surface(const SurfaceVariant& variant);
+    // The sky with the sun's disc, the night's stars and the clouds each only when it has them.
+    static ShaderSource sky(bool sun, bool stars, bool clouds);
     static const ShaderSource& get(const std::string& name);
     static std::string withVersion(const std::string& body, bool es);
 };
