@@ -154,26 +154,22 @@ struct Frustum {
     }
 };
 
-template <class T>
-void collect(SceneObject& o, std::vector<T*>& out) {
+// Every enabled component the renderer draws, gathered in one walk of the scenes' objects.
+void collectDrawn(SceneObject& o, Renderer::Drawn& out) {
     if (!o.activeSelf() || o.destroyQueued())
         return;
-    for (T* t : o.getComponents<T>()) {
-        if (t->enabled())
-            out.push_back(t);
+    for (const auto& c : o.components()) {
+        if (!c->enabled())
+            continue;
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
+            out.meshes.push_back(mesh);
+        else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c.get()))
+            out.emitters.push_back(emitter);
+        else if (auto* terrain = dynamic_cast<TerrainRenderer*>(c.get()))
+            out.terrains.push_back(terrain);
     }
     for (std::size_t i = 0; i < o.childCount(); ++i)
-        collect(*o.child(i), out);
-}
-
-template <class T>
-std::vector<T*> allEnabled(SceneManager& scenes) {
-    std::vector<T*> out;
-    for (Scene* s : scenes.loadedScenes()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i)
-            collect(*s->root(i), out);
-    }
-    return out;
+        collectDrawn(*o.child(i), out);
 }
 
 constexpr unsigned kAllLayers = (1u << SurfaceVariant::kLayers) - 1;
@@ -518,6 +514,13 @@ Renderer::GpuMesh& Renderer::meshFor(const Mesh& mesh) {
 
 void Renderer::collectDraws(const glm::vec3& eye) {
     draws_.clear();
+    drawn_.meshes.clear();
+    drawn_.emitters.clear();
+    drawn_.terrains.clear();
+    for (Scene* s : engine_.scenes().loadedScenes()) {
+        for (std::size_t i = 0; i < s->rootCount(); ++i)
+            collectDrawn(*s->root(i), drawn_);
+    }
     auto add = [&](const Mesh& mesh, const Material& m, const glm::mat4& model, glm::vec4 color,
                    bool castShadows, Layer layer) {
         const Mesh::Bounds& b = mesh.bounds();
@@ -530,7 +533,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
                           b.radius * scale});
     };
     static const auto flatPlane = Primitives::shared("plane");
-    for (MeshRenderer* r : allEnabled<MeshRenderer>(engine_.scenes())) {
+    for (MeshRenderer* r : drawn_.meshes) {
         auto mesh = r->drawnMesh();
         if (!mesh || mesh->indices.empty())
             continue;
@@ -558,7 +561,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
     };
     if (terrain_)
         addTerrain(*terrain_);
-    for (TerrainRenderer* t : allEnabled<TerrainRenderer>(engine_.scenes())) {
+    for (TerrainRenderer* t : drawn_.terrains) {
         if (const TerrainField* field = t->field())
             addTerrain(*field);
     }
@@ -844,7 +847,7 @@ void Renderer::drawSurfaces(const std::vector<Batch>& batches, std::size_t from,
 }
 
 void Renderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& eye) {
-    const auto emitters = allEnabled<ParticleEmitter>(engine_.scenes());
+    const auto& emitters = drawn_.emitters;
     if (emitters.empty())
         return;
     glUseProgram(particle_->id);

@@ -18,7 +18,10 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
+class ParticleEmitter;
 class TerrainMeshSource;
+class TerrainRenderer;
 
 // Draws the loaded scenes with OpenGL 3.3 core (or ES 3.0 on phones) in the render step of the
 // frame: the sun's shadow map, the sky, opaque surfaces by render queue, see-through surfaces far
@@ -26,6 +29,13 @@ class TerrainMeshSource;
 // context (the window's, or an offscreen one in tests) and owns every GL object it makes.
 class Renderer : public EngineSystem {
   public:
+    // The enabled components a frame draws, gathered once a frame.
+    struct Drawn {
+        std::vector<MeshRenderer*> meshes;
+        std::vector<ParticleEmitter*> emitters;
+        std::vector<TerrainRenderer*> terrains;
+    };
+
     struct Stats {
         int drawCalls = 0;
         std::size_t triangles = 0;
@@ -124,6 +134,7 @@ class Renderer : public EngineSystem {
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     // Keyed by address: textures and meshes are assets or built-ins that outlive the renderer.
     std::map<const Texture*, unsigned> textures_;
+    Drawn drawn_;
     std::vector<Draw> draws_;
     std::vector<const Draw*> visible_;
     std::vector<Batch> batches_, shadowBatches_;
