@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -468,16 +469,53 @@ std::shared_ptr<const Mesh> Primitives::shared(std::string_view name) {
     return it == meshes.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A round shared shape's simpler copies: the middle one for a part a few dozen pixels across,
+// the coarse one for a few pixels (and for the shadow map).
+struct SimplerCopies {
+    std::shared_ptr<const Mesh> middle, coarse;
+};
+
+const std::map<const Mesh*, SimplerCopies>& simplerCopies() {
+    static const std::map<const Mesh*, SimplerCopies> copies = [] {
+        auto made = [](Mesh m) { return std::make_shared<const Mesh>(std::move(m)); };
+        std::map<const Mesh*, SimplerCopies> list = {
+            {Primitives::shared("roundedBox").get(),
+             {made(Primitives::roundedBox(0.15f, 1)), Primitives::shared("box")}},
+            {Primitives::shared("cylinder").get(),
+             {made(Primitives::cylinder(16)), made(Primitives::cylinder(12))}},
+            {Primitives::shared("cone").get(),
+             {made(Primitives::cone(16)), made(Primitives::cone(12))}},
+            {Primitives::shared("sphere").get(),
+             {made(Primitives::sphere(8, 16)), made(Primitives::sphere(6, 12))}},
+            {Primitives::shared("capsule").get(),
+             {made(Primitives::capsule(4, 16)), made(Primitives::capsule(3, 12))}},
+        };
+        // The middle copy's own coarse copy is the original's.
+        std::vector<std::pair<const Mesh*, SimplerCopies>> middles;
+        for (const auto& [original, c] : list)
+            middles.push_back({c.middle.get(), {c.middle, c.coarse}});
+        list.insert(middles.begin(), middles.end());
+        return list;
+    }();
+    return copies;
+}
+
+}  // namespace
+
 const Mesh& Primitives::coarseCopy(const Mesh& mesh) {
-    static const std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse = {
-        {shared("roundedBox").get(), shared("box")},
-        {shared("cylinder").get(), std::make_shared<Mesh>(cylinder(12))},
-        {shared("cone").get(), std::make_shared<Mesh>(cone(12))},
-        {shared("sphere").get(), std::make_shared<Mesh>(sphere(6, 12))},
-        {shared("capsule").get(), std::make_shared<Mesh>(capsule(3, 12))},
-    };
-    auto it = coarse.find(&mesh);
-    return it == coarse.end() ? mesh : *it->second;
+    const auto& copies = simplerCopies();
+    auto it = copies.find(&mesh);
+    return it == copies.end() ? mesh : *it->second.coarse;
+}
+
+const Mesh& Primitives::copyForSize(const Mesh& mesh, float radiusPixels) {
+    const auto& copies = simplerCopies();
+    auto it = copies.find(&mesh);
+    if (it == copies.end() || radiusPixels >= kMiddleBelowPixels)
+        return mesh;
+    return radiusPixels < kCoarseBelowPixels ? *it->second.coarse : *it->second.middle;
 }
 
 bool Primitives::known(std::string_view name) {

@@ -47,6 +47,11 @@ class Primitives {
     // casts into the shadow map, whose texels cannot tell the outline from the original, and
     // what is drawn of it when it is a few pixels across. Any other mesh is its own copy.
     static const Mesh& coarseCopy(const Mesh& mesh);
+    // What to draw of `mesh` when the radius of its bounding sphere covers `radiusPixels` on
+    // the screen: a round shared shape under kMiddleBelowPixels has fewer sides (sixteen show
+    // no corners that small), under kCoarseBelowPixels its coarse copy; anything else is itself.
+    static constexpr float kMiddleBelowPixels = 40.f, kCoarseBelowPixels = 12.f;
+    static const Mesh& copyForSize(const Mesh& mesh, float radiusPixels);
 };
 
 }  // namespace engine

@@ -173,7 +173,6 @@ void collectDrawn(SceneObject& o, Renderer::Drawn& out) {
 }
 
 constexpr unsigned kAllLayers = (1u << SurfaceVariant::kLayers) - 1;
-constexpr float kCoarseBelowPixels = 12.f;
 // A part smaller than this on the screen casts a shadow smaller still: it is left out of the map.
 constexpr float kCastsFromPixels = 2.5f;
 
@@ -540,10 +539,10 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         const Material& m = r->drawnMaterial();
         const Color tint = r->tint;
         const glm::mat4 model = r->transform().localToWorld();
-        // A round part a few pixels across (a visitor's head, a bolt far off) is drawn coarse:
-        // a dozen sides show no corners that small, for a third of the triangles or fewer.
-        if (projectedRadius(*mesh, model, eye, pixelsAtOneMetre_) < kCoarseBelowPixels)
-            mesh = std::shared_ptr<const Mesh>(mesh, &Primitives::coarseCopy(*mesh));
+        // A round part a few dozen pixels across (a visitor's head, a wheel further off) is
+        // drawn with fewer sides, for a third of the triangles or fewer.
+        const float radiusPixels = projectedRadius(*mesh, model, eye, pixelsAtOneMetre_);
+        mesh = std::shared_ptr<const Mesh>(mesh, &Primitives::copyForSize(*mesh, radiusPixels));
         // A flat plane's shadow falls on itself: only solid shapes go into the shadow map.
         const bool casts = r->castShadows && mesh != flatPlane;
         add(*mesh, m, model, rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,

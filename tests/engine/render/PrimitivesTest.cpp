@@ -25,18 +25,25 @@ std::pair<glm::vec3, glm::vec3> extent(const Mesh& m) {
 TEST(Primitives, RoundShapesHaveACoarserCopyOfTheSameSize) {
     for (const char* name : {"roundedBox", "cylinder", "cone", "sphere", "capsule"}) {
         const Mesh& shape = *Primitives::shared(name);
-        const Mesh& caster = Primitives::coarseCopy(shape);
-        EXPECT_LE(caster.indices.size() * 2, shape.indices.size()) << name << ": half or fewer";
+        const Mesh& coarse = Primitives::coarseCopy(shape);
+        const Mesh& middle = Primitives::copyForSize(shape, Primitives::kMiddleBelowPixels - 1);
+        EXPECT_LE(coarse.indices.size() * 2, shape.indices.size()) << name << ": half or fewer";
+        EXPECT_LT(middle.indices.size(), shape.indices.size()) << name;
+        EXPECT_EQ(&Primitives::coarseCopy(middle), &coarse) << name;
+        EXPECT_EQ(&Primitives::copyForSize(shape, Primitives::kMiddleBelowPixels), &shape) << name;
         const auto [lo, hi] = extent(shape);
-        const auto [castLo, castHi] = extent(caster);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(castLo[axis], lo[axis], 0.02f) << name << " axis " << axis;
-            EXPECT_NEAR(castHi[axis], hi[axis], 0.02f) << name << " axis " << axis;
+        for (const Mesh* copy : {&coarse, &middle}) {
+            const auto [copyLo, copyHi] = extent(*copy);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(copyLo[axis], lo[axis], 0.02f) << name << " axis " << axis;
+                EXPECT_NEAR(copyHi[axis], hi[axis], 0.02f) << name << " axis " << axis;
+            }
         }
     }
     for (const char* name : {"box", "wedge", "plane"}) {
         const Mesh& shape = *Primitives::shared(name);
         EXPECT_EQ(&Primitives::coarseCopy(shape), &shape) << name;
+        EXPECT_EQ(&Primitives::copyForSize(shape, 1.f), &shape) << name;
     }
     const Mesh own = Primitives::sphere();  // not the shared one: a mesh of a level's own
     EXPECT_EQ(&Primitives::coarseCopy(own), &own);

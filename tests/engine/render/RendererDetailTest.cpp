@@ -43,14 +43,18 @@ class RendererDetail : public testing_support::GameTest {
 
 }  // namespace
 
-// A ball close by is drawn whole; far off, a few pixels across, its coarse copy is drawn
-// instead, and it comes back whole when it comes near again.
-TEST_F(RendererDetail, RoundPartsAFewPixelsAcrossAreDrawnCoarse) {
-    const std::size_t whole = engine::Primitives::shared("sphere")->triangleCount();
-    const std::size_t coarse =
-        engine::Primitives::coarseCopy(*engine::Primitives::shared("sphere")).triangleCount();
-    ASSERT_LT(coarse, whole);
-    EXPECT_EQ(trianglesWithBallAt(4.f), whole);
-    EXPECT_EQ(trianglesWithBallAt(150.f), coarse);
+// A ball close by is drawn whole; a few dozen pixels across, with fewer sides; a few pixels
+// across, its coarse copy; and whole again when it comes near again.
+TEST_F(RendererDetail, RoundPartsFarOffAreDrawnWithFewerSides) {
+    const engine::Mesh& sphere = *engine::Primitives::shared("sphere");
+    const std::size_t whole = sphere.triangleCount();
+    const std::size_t middle = engine::Primitives::copyForSize(sphere, 20.f).triangleCount();
+    const std::size_t coarse = engine::Primitives::coarseCopy(sphere).triangleCount();
+    ASSERT_LT(middle, whole);
+    ASSERT_LT(coarse, middle);
+    // The ball is 1 m across; the camera sees 623 pixels of the 720 at one metre off.
+    EXPECT_EQ(trianglesWithBallAt(4.f), whole);     // 78 pixels of radius
+    EXPECT_EQ(trianglesWithBallAt(12.f), middle);   // 26
+    EXPECT_EQ(trianglesWithBallAt(150.f), coarse);  // 2
     EXPECT_EQ(trianglesWithBallAt(4.f), whole);
 }
