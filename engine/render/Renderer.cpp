@@ -18,6 +18,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/SkyArea.h"
 #include "engine/render/TerrainMeshSource.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/scene/Scene.h"
@@ -189,36 +190,6 @@ float projectedRadius(const Mesh& mesh, const glm::mat4& model, const glm::vec3&
     const float radius = b.radius * largestScale(model);
     return distance <= radius ? std::numeric_limits<float>::infinity()
                               : radius * pixelsAtOneMetre / distance;
-}
-
-// The sky's colour for a view ray this far below the horizon (of its length) and further is the
-// ground's colour alone, which the screen is cleared to: no sky is drawn there.
-constexpr float kSkyGroundFrom = 0.25f;
-
-// The screen's corners in clip space cut to where the sky can show more than its ground colour:
-// above the line where the view ray points kSkyGroundFrom of its length down. The ray's height
-// is a straight function of the screen position, so the line is straight and the cut exact
-// (the ray is shortest at the middle of the screen, so the cut is on the safe side). Empty when
-// the camera looks down so steeply that the whole screen is below the line; else three to five
-// corners of a convex shape, in order round it.
-std::vector<glm::vec2> skyCorners(const glm::mat4& toWorld) {
-    auto ray = [&](glm::vec2 clip) {
-        const glm::vec4 far = toWorld * glm::vec4(clip, 1.f, 1.f);
-        const glm::vec4 near = toWorld * glm::vec4(clip, -1.f, 1.f);
-        return glm::vec3(far) / far.w - glm::vec3(near) / near.w;
-    };
-    const float floor = -kSkyGroundFrom * glm::length(ray({0.f, 0.f}));
-    const glm::vec2 screen[] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
-    std::vector<glm::vec2> corners;
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec2 a = screen[i], b = screen[(i + 1) % 4];
-        const float da = ray(a).y - floor, db = ray(b).y - floor;
-        if (da >= 0.f)
-            corners.push_back(a);
-        if ((da >= 0.f) != (db >= 0.f))
-            corners.push_back(a + (b - a) * (da / (da - db)));
-    }
-    return corners;
 }
 
 // The ground layers a terrain block's vertices give any weight (the ones its pixels may show).
@@ -728,7 +699,7 @@ void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDire
     Program& p = *program;
     glUseProgram(p.id);
     const glm::mat4 toWorld = glm::inverse(viewProjection);
-    const std::vector<glm::vec2> corners = skyCorners(toWorld);
+    const std::vector<glm::vec2> corners = SkyArea::corners(toWorld);
     if (corners.empty()) {
         glDepthMask(GL_TRUE);
         return;
