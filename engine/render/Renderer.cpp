@@ -177,19 +177,18 @@ constexpr unsigned kAllLayers = (1u << SurfaceVariant::kLayers) - 1;
 // A part smaller than this on the screen casts a shadow smaller still: it is left out of the map.
 constexpr float kCastsFromPixels = 2.5f;
 
-float largestScale(const glm::mat4& model) {
-    return std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
-                               glm::dot(model[2], model[2])}));
+// A mesh's bounding sphere placed in the world.
+Mesh::Bounds worldBounds(const Mesh& mesh, const glm::mat4& model) {
+    const Mesh::Bounds& b = mesh.bounds();
+    const float largestScale =
+        std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                            glm::dot(model[2], model[2])}));
+    return {glm::vec3(model * glm::vec4(b.centre, 1.f)), b.radius * largestScale};
 }
 
-// How many pixels the radius of a mesh's bounding sphere covers on the screen.
-float projectedRadius(const Mesh& mesh, const glm::mat4& model, const glm::vec3& eye,
-                      float pixelsAtOneMetre) {
-    const Mesh::Bounds& b = mesh.bounds();
-    const float distance = glm::length(glm::vec3(model * glm::vec4(b.centre, 1.f)) - eye);
-    const float radius = b.radius * largestScale(model);
-    return distance <= radius ? std::numeric_limits<float>::infinity()
-                              : radius * pixelsAtOneMetre / distance;
+// What a sky shows below the horizon, and what the screen is cleared to under it.
+Color skyGroundColour(const Material& sky) {
+    return sky.getColor("_GroundColor", Color::fromBytes(120, 125, 115));
 }
 
 // The ground layers a terrain block's vertices give any weight (the ones its pixels may show).
@@ -492,15 +491,12 @@ void Renderer::collectDraws(const glm::vec3& eye) {
             collectDrawn(*s->root(i), drawn_);
     }
     auto add = [&](const Mesh& mesh, const Material& m, const glm::mat4& model, glm::vec4 color,
-                   bool castShadows, Layer layer) {
-        const Mesh::Bounds& b = mesh.bounds();
-        const glm::vec3 centre(model * glm::vec4(b.centre, 1.f));
-        const float scale = largestScale(model);
+                   bool castShadows, Layer layer, const Mesh::Bounds& world) {
         const bool blends = m.blends();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         draws_.push_back({&mesh, &m, model, color, castShadows, blends, mirrored, layer,
-                          m.effectiveRenderQueue(), glm::length(centre - eye), centre,
-                          b.radius * scale});
+                          m.effectiveRenderQueue(), glm::length(world.centre - eye), world.centre,
+                          world.radius});
     };
     static const auto flatPlane = Primitives::shared("plane");
     for (MeshRenderer* r : drawn_.meshes) {
@@ -510,14 +506,19 @@ void Renderer::collectDraws(const glm::vec3& eye) {
         const Material& m = r->drawnMaterial();
         const Color tint = r->tint;
         const glm::mat4 model = r->transform().localToWorld();
+        const Mesh::Bounds world = worldBounds(*mesh, model);
         // A round part a few dozen pixels across (a visitor's head, a wheel further off) is
-        // drawn with fewer sides, for a third of the triangles or fewer.
-        const float radiusPixels = projectedRadius(*mesh, model, eye, pixelsAtOneMetre_);
+        // drawn with fewer sides, for a third of the triangles or fewer; its copies are the
+        // same size, so its bounds hold for them.
+        const float distance = glm::length(world.centre - eye);
+        const float radiusPixels = distance <= world.radius
+                                       ? std::numeric_limits<float>::infinity()
+                                       : world.radius * pixelsAtOneMetre_ / distance;
         mesh = std::shared_ptr<const Mesh>(mesh, &Primitives::copyForSize(*mesh, radiusPixels));
         // A flat plane's shadow falls on itself: only solid shapes go into the shadow map.
         const bool casts = r->castShadows && mesh != flatPlane;
         add(*mesh, m, model, rgba(m.color) * glm::vec4(tint.r, tint.g, tint.b, tint.a), casts,
-            mesh == flatPlane ? Layer::FlatGround : Layer::Solid);
+            mesh == flatPlane ? Layer::FlatGround : Layer::Solid, world);
     }
     auto addTerrain = [&](const TerrainMeshSource& source) {
         for (const auto& block : source.blocks()) {
@@ -526,7 +527,7 @@ void Renderer::collectDraws(const glm::vec3& eye) {
             // Blocks are in world space. The ground takes shadows but casts none worth its cost:
             // it would fill the whole shadow map.
             add(*block.mesh, *block.material, glm::mat4(1.f), rgba(block.material->color), false,
-                Layer::Terrain);
+                Layer::Terrain, block.mesh->bounds());
         }
     };
     if (terrain_)
@@ -677,7 +678,7 @@ Renderer::Program* Renderer::skyProgram(bool sun, bool stars, bool clouds) {
     std::string error;
     auto program = buildProgram(ShaderSources::sky(sun, stars, clouds), error);
     if (!program)
-        Log::warning(error + "; the sky shows the camera's background colour");
+        Log::warning(error + "; the open sky shows the sky's ground colour");
     // A sky that cannot be built is not tried again every frame.
     return (skyPrograms_[key] = std::move(program)).get();
 }
@@ -686,30 +687,26 @@ void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& sunDire
     const auto& sky = RenderSettings::current().skybox;
     if (!sky)
         return;
+    const glm::mat4 toWorld = glm::inverse(viewProjection);
+    const std::vector<glm::vec2> corners = SkyArea::corners(toWorld);
+    if (corners.empty())
+        return;
+    Program* program = skyProgram(sky->getFloat("_SunSize") > 0.f, sky->getFloat("_Stars") > 0.f,
+                                  sky->getFloat("_Clouds") > 0.f);
+    if (!program)
+        return;
+    Program& p = *program;
     // After the opaque world, at the far plane: the depth test leaves only the open sky.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    Program* program = skyProgram(sky->getFloat("_SunSize") > 0.f, sky->getFloat("_Stars") > 0.f,
-                                  sky->getFloat("_Clouds") > 0.f);
-    if (!program) {
-        glDepthMask(GL_TRUE);
-        return;
-    }
-    Program& p = *program;
     glUseProgram(p.id);
-    const glm::mat4 toWorld = glm::inverse(viewProjection);
-    const std::vector<glm::vec2> corners = SkyArea::corners(toWorld);
-    if (corners.empty()) {
-        glDepthMask(GL_TRUE);
-        return;
-    }
     p.set("uInverseViewProjection", toWorld);
     glUniform2fv(p.at("uCorners"), static_cast<GLsizei>(corners.size()),
                  glm::value_ptr(corners[0]));
     p.set("uTopColor", rgb(sky->getColor("_TopColor", Color::fromBytes(70, 150, 230))));
     p.set("uHorizonColor", rgb(sky->getColor("_HorizonColor", Color::fromBytes(190, 225, 250))));
-    p.set("uGroundColor", rgb(sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115))));
+    p.set("uGroundColor", rgb(skyGroundColour(*sky)));
     p.set("uSunDirection", sunDirection);
     p.set("uSunColor", rgb(sky->getColor("_SunColor", Color::fromBytes(255, 245, 220))));
     p.set("uSunSize", sky->getFloat("_SunSize"));
@@ -956,7 +953,7 @@ Color Renderer::clearColour(const Camera& camera) const {
     const auto& sky = RenderSettings::current().skybox;
     if (!camera.clearToSky || !sky)
         return camera.backgroundColor;
-    return sky->getColor("_GroundColor", Color::fromBytes(120, 125, 115));
+    return skyGroundColour(*sky);
 }
 
 void Renderer::drawScene(Camera& camera) {

@@ -24,16 +24,14 @@ TerrainField::TerrainField(Layout layout, Heights heights, Weights weights,
 }
 
 // The height-map point under a drawn point.
-int TerrainField::sourceX(int x) const {
-    return std::min(std::clamp(x, 0, drawn_.x - 1) * layout_.step, layout_.points.x - 1);
-}
-
-int TerrainField::sourceZ(int z) const {
-    return std::min(std::clamp(z, 0, drawn_.y - 1) * layout_.step, layout_.points.y - 1);
+glm::ivec2 TerrainField::sourceOf(int x, int z) const {
+    const glm::ivec2 drawn = glm::clamp(glm::ivec2(x, z), glm::ivec2(0), drawn_ - 1);
+    return glm::min(drawn * layout_.step, layout_.points - 1);
 }
 
 float TerrainField::heightAt(int x, int z) const {
-    return heights_(sourceX(x), sourceZ(z));
+    const glm::ivec2 source = sourceOf(x, z);
+    return heights_(source.x, source.y);
 }
 
 // The paint round a drawn point: the mean over the points it stands for, so a stripe of paint
@@ -42,7 +40,7 @@ glm::vec4 TerrainField::weightAt(int x, int z) const {
     if (!weights_)
         return {1, 0, 0, 0};
     const int reach = layout_.step / 2;
-    const glm::ivec2 centre(sourceX(x), sourceZ(z));
+    const glm::ivec2 centre = sourceOf(x, z);
     const glm::ivec2 from = glm::max(centre - reach, glm::ivec2(0));
     const glm::ivec2 to = glm::min(centre + reach, layout_.points - 1);
     glm::vec4 sum(0.f);
@@ -75,12 +73,13 @@ Vertex TerrainField::vertexAt(int x, int z) const {
     // Central differences: the slope across the drawn neighbours, also across block edges, so
     // neighbouring blocks light their shared edge alike. The run is what really lies between
     // them: a clamped neighbour at the edge, or the shorter last cell, is nearer.
-    const float runX = static_cast<float>(std::max(sourceX(x + 1) - sourceX(x - 1), 1)) * cell;
-    const float runZ = static_cast<float>(std::max(sourceZ(z + 1) - sourceZ(z - 1), 1)) * cell;
+    const glm::ivec2 run = glm::max(sourceOf(x + 1, z + 1) - sourceOf(x - 1, z - 1), glm::ivec2(1));
+    const float runX = static_cast<float>(run.x) * cell;
+    const float runZ = static_cast<float>(run.y) * cell;
     const glm::vec3 normal =
         glm::normalize(glm::vec3((cachedHeight(x - 1, z) - cachedHeight(x + 1, z)) / runX, 1.f,
                                  (cachedHeight(x, z - 1) - cachedHeight(x, z + 1)) / runZ));
-    const glm::vec2 at = glm::vec2(sourceX(x), sourceZ(z)) * cell;
+    const glm::vec2 at = glm::vec2(sourceOf(x, z)) * cell;
     return {layout_.origin + glm::vec3(at.x, cachedHeight(x, z), at.y), normal,
             at * layout_.uvTiling, weightAt(x, z)};
 }

@@ -47,8 +47,7 @@ class TerrainField : public TerrainMeshSource {
   private:
     void build(glm::ivec2 block);
     void refresh(glm::ivec2 block, glm::ivec2 lo, glm::ivec2 hi);
-    int sourceX(int x) const;
-    int sourceZ(int z) const;
+    glm::ivec2 sourceOf(int x, int z) const;
     float heightAt(int x, int z) const;
     glm::vec4 weightAt(int x, int z) const;
     void cacheHeights(glm::ivec2 from, glm::ivec2 to);
